@@ -1,0 +1,7 @@
+#include "listwindow/Unit3.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(QWidget* parent) : QWidget(parent)
+{
+}

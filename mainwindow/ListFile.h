@@ -1,0 +1,21 @@
+#pragma once
+// The list file and saved lists: code page 1252 lines, CR LF after each.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text up to the first NUL, split at CR LF, lone CR and lone LF; a last line without
+// line end still counts; an empty text gives no lines.
+std::vector<std::string> DecodeListLines(std::string_view bytes);
+// Every line followed by CR LF.
+std::string EncodeListLines(const std::vector<std::string>& lines);
+// Text up to the first NUL with every lone CR or LF turned into CR LF.
+std::string NormalizeLineEnds(std::string_view bytes);
+
+// Whole file into `bytes`; false when it cannot be read. At most maxBytes are accepted
+// (a larger file is refused with `tooLarge` set).
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
+                   std::size_t maxBytes = std::size_t(-1), bool* tooLarge = nullptr);
+// Writes a sibling temporary file, then renames it over `path`, so a failed write never
+// leaves a truncated file behind. `error` names the reason on failure.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);

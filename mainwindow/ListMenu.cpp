@@ -1,0 +1,3 @@
+#include "mainwindow/Unit1.h"
+
+void TForm1::Listebearbeiten1Click(QObject*) {}

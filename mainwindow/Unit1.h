@@ -1,0 +1,132 @@
+#pragma once
+// The main window "Eingabe": term box with the plot list, scale fields, check boxes, main menu.
+#include "rendering/Renderer.h"
+
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls
+    QLabel* Label1;
+    QComboBox* ComboBox1;
+    QLabel* Label2;
+    QLineEdit* ELEx;
+    QLabel* Label3;
+    QLineEdit* ELEy;
+    QLabel* Label4;
+    QLineEdit* Ex0;
+    QLabel* Label5;
+    QLineEdit* Ey0;
+    QLabel* Label6;
+    QCheckBox* CBAbleitung;
+    QCheckBox* CBAlle;
+
+    // Main menu
+    QMenu* Datei1;
+    QAction* Listebearbeiten1;
+    QAction* N1;
+    QAction* Beenden1;
+    QAction* Schaubild1;
+    QMenu* Drucken1;
+    QAction* Schaubilddrucken1;
+    QAction* SchaubilddruckenmitText1;
+    QAction* SchaubildinZwischenablagefrWordetc1;
+    QMenu* Hilfe1;
+    QAction* Beispiel21;
+    QAction* Beispiel11;
+    QAction* Beispiel31;
+    QAction* Beispiel41;
+    QAction* BeispielListe1;
+    QAction* Beispielabschnittweisedefiniert1;
+    QAction* BeispielM751;
+    QAction* N2;
+    QAction* ber1;
+    QAction* Hinweise1;
+    QAction* LezterFehler1;
+    QMenu* Sekantenverfahren1;
+    QAction* Newton1;
+    QAction* Bespiel1;
+
+    // The term box's text, code page 1252.
+    std::string Term() const;
+    void SetTerm(const std::string& text);
+
+    // The plot list is the term box's item list. None of these change the box's text.
+    std::vector<std::string> PlotList() const;
+    int PlotListCount() const;
+    void PlotListClear();
+    void PlotListAdd(const std::string& line);
+
+    // LEx, LEy, x0, y0 and the term box as they read now.
+    ScaleTexts CurrentScaleTexts() const;
+
+    void PromoteTerm(const std::string& term);
+    static std::string ListFileName();
+    void SaveListFile();  // FormDestroy's work; safe to call more than once
+
+    // Handlers. Sender is the menu item or control, or nullptr when run from code.
+    void FormCreate();
+    void FormPaint();
+    void FormDestroy();
+    void Beenden1Click(QObject* Sender);
+    void Schaubild1Click(QObject* Sender);
+    void ComboBox1KeyDown(int key);
+    void ComboBox1Click(QObject* Sender);
+    void ELExKeyDown(int key);
+    void ELEyKeyDown(int key);
+    void Ex0KeyDown(int key);
+    void Ey0KeyDown(int key);
+    void CBAbleitungClick(QObject* Sender);
+    void CBAlleClick(QObject* Sender);
+
+    // List window (listwindow)
+    void Listebearbeiten1Click(QObject* Sender);
+    // Secant window (secant)
+    void Newton1Click(QObject* Sender);
+    void Bespiel1Click(QObject* Sender);
+    // Printing and clipboard
+    void Schaubilddrucken1Click(QObject* Sender);
+    void SchaubildinZwischenablagefrWordetc1Click(QObject* Sender);
+    // Examples and help
+    void Beispiel21Click(QObject* Sender);
+    void Beispiel11Click(QObject* Sender);
+    void Beispiel31Click(QObject* Sender);
+    void Beispiel41Click(QObject* Sender);
+    void BeispielListe1Click(QObject* Sender);
+    void Beispielabschnittweisedefiniert1Click(QObject* Sender);
+    void BeispielM751Click(QObject* Sender);
+    void ber1Click(QObject* Sender);
+    void Hinweise1Click(QObject* Sender);
+    void LezterFehler1Click(QObject* Sender);
+
+    // Moves the window to the top left corner of the screen.
+    void MoveToTopLeft();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    bool listSaved_ = false;
+};
+
+extern TForm1* Form1;
+
+// True for a text made only of digits, ',' and '/', ending in a digit.
+bool IsPlainLength(const std::string& text);

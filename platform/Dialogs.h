@@ -1,0 +1,19 @@
+#pragma once
+// Modal message boxes and file dialogs, each with a hook that tests replace.
+#include <functional>
+#include <optional>
+#include <string>
+
+// A message box with one OK button. The text is code page 1252; a CR inside it breaks the line.
+void ShowMessage(const std::string& cp1252Text);
+// When set, ShowMessage hands the text to the hook instead of opening a box.
+extern std::function<void(const std::string&)> ShowMessageHook;
+
+enum class FileDialogKind { Open, Save };
+// Runs a file dialog starting in folder `startDir` with `fileName` preset (both may be empty).
+// Returns the chosen path, or nothing when the user cancelled.
+std::optional<std::string> RunFileDialog(FileDialogKind kind, const std::string& startDir,
+                                         const std::string& fileName);
+// When set, RunFileDialog asks the hook instead of showing a dialog.
+extern std::function<std::optional<std::string>(FileDialogKind, const std::string& startDir,
+                                                const std::string& fileName)> FileDialogHook;
