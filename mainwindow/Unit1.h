@@ -130,3 +130,7 @@ extern TForm1* Form1;
 
 // True for a text made only of digits, ',' and '/', ending in a digit.
 bool IsPlainLength(const std::string& text);
+
+// Creates the four windows in their order (main, graph, list, secant); only the main one shows
+// when the caller shows it.
+void CreateAllForms();
