@@ -12,10 +12,15 @@ std::string EncodeListLines(const std::vector<std::string>& lines);
 // Text up to the first NUL with every lone CR or LF turned into CR LF.
 std::string NormalizeLineEnds(std::string_view bytes);
 
-// Whole file into `bytes`; false when it cannot be read. At most maxBytes are accepted
-// (a larger file is refused with `tooLarge` set).
+// German reason (code page 1252) for a system error number, for messages about a file.
+std::string FileErrorText(int errnum);
+
+// Whole file into `bytes`; false when it cannot be read, with the reason in `error`. Only
+// regular files are read. At most maxBytes are accepted (a larger file is refused with
+// `tooLarge` set).
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
                    std::size_t maxBytes = std::size_t(-1), bool* tooLarge = nullptr);
 // Writes a sibling temporary file, then renames it over `path`, so a failed write never
-// leaves a truncated file behind. `error` names the reason on failure.
+// leaves a truncated file behind. A symbolic link keeps pointing at the written file, and an
+// existing file without write permission is refused. `error` names the reason on failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
