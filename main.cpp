@@ -1,1 +1,76 @@
-int main() { return 0; }
+// Schaubild: start-up. Creates the four windows, shows the main one, runs the event loop.
+#include "evaluation/mathVell.h"
+#include "mainwindow/Unit1.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    char c = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+
+bool HaveDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HaveDisplay()) {
+        std::fprintf(stderr, "schaubild: Schaubild needs a graphical display (DISPLAY is not set). "
+                             "Without one, try: xvfb-run -s '-screen 0 1024x768x24' ./build/schaubild\n");
+        return 1;
+    }
+    // The program places its windows itself, which Wayland does not allow: use XWayland
+    // unless the user chose a platform.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* display = std::getenv("DISPLAY");
+    if (!std::getenv("QT_QPA_PLATFORM") && wayland && *wayland && display && *display)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("schaubild"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Schaubild"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QString mark = QLocale::system().decimalPoint();
+    SetDecimalMark(mark == QLatin1String(".") ? '.' : ',');
+
+    // SIGTERM and SIGINT end the program the normal way, so the list is saved.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        struct sigaction sa {};
+        sa.sa_handler = OnTerminate;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGINT, &sa, nullptr);
+        sigaction(SIGHUP, &sa, nullptr);
+    }
+
+    CreateAllForms();
+    // Also when the desktop session ends or a signal asks the program to end.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Form1->SaveListFile(); });
+    Form1->show();
+    int rc = app.exec();
+    Form1->SaveListFile();
+    return rc;
+}

@@ -1,1 +1,444 @@
-// placeholder
+#include "mainwindow/Unit1.h"
+
+#include "evaluation/mathVell.h"
+#include "listwindow/Unit3.h"
+#include "mainwindow/ListFile.h"
+#include "platform/QtText.h"
+#include "rendering/Surfaces.h"
+#include "rendering/Unit2.h"
+#include "secant/Unit4.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+constexpr const char* kDefaultTerm = "1/3*x^3-3*x";
+
+QFont PixelFont(const char* family, int pixels, bool bold = false)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+bool IsEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Removes every character with a code up to 32 at both ends.
+std::string Trim(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+        --e;
+    return s.substr(b, e - b);
+}
+} // namespace
+
+bool IsPlainLength(const std::string& text)
+{
+    if (text.empty() || text.back() < '0' || text.back() > '9')
+        return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == ',' || c == '/'))
+            return false;
+    return true;
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Eingabe"));
+    setFont(PixelFont("MS Sans Serif", 11));
+    BuildControls();
+    BuildMenu();
+    // Outer place as the window was designed; the client area holds the menu and two rows.
+    move(318, 163);
+    resize(389, menuBar()->sizeHint().height() + 48);
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::BuildControls()
+{
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    auto label = [client](QLabel*& l, int x, int y, int w, int h, const char* text, QFont f) {
+        l = new QLabel(QString::fromUtf8(text), client);
+        l->setGeometry(x, y, w, h);
+        l->setFont(f);
+    };
+    auto edit = [client](QLineEdit*& e, int x, int y, int w, int h, const char* text) {
+        e = new QLineEdit(QString::fromLatin1(text), client);
+        e->setGeometry(x, y, w, h);
+        RestrictToCp1252(e);
+    };
+    label(Label1, 0, 2, 30, 16, "f(x)=", PixelFont("MS Sans Serif", 13, true));
+    ComboBox1 = new QComboBox(client);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setGeometry(32, 0, 353, 24);
+    ComboBox1->setFont(PixelFont("Courier New", 13));
+    ComboBox1->setMaxVisibleItems(20);
+    RestrictToCp1252(ComboBox1->lineEdit());
+    label(Label2, 0, 24, 34, 20, "LEx=", PixelFont("MS Sans Serif", 13, true));
+    edit(ELEx, 32, 24, 41, 21, "1");
+    label(Label3, 72, 24, 35, 20, "LEy=", PixelFont("MS Sans Serif", 13, true));
+    edit(ELEy, 104, 24, 41, 21, "1");
+    label(Label4, 144, 24, 21, 16, "M(", PixelFont("MS Sans Serif", 16, true));
+    edit(Ex0, 162, 24, 32, 21, "0");
+    label(Label5, 194, 24, 4, 16, "|", PixelFont("MS Sans Serif", 24));
+    edit(Ey0, 202, 24, 32, 21, "0");
+    label(Label6, 234, 24, 10, 16, ")", PixelFont("MS Sans Serif", 13, true));
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label5->setGeometry(194, 22, 6, 24);
+    CBAbleitung = new QCheckBox(QStringLiteral("Auch Ableitung"), client);
+    CBAbleitung->setLayoutDirection(Qt::RightToLeft);
+    CBAbleitung->setGeometry(240, 28, 97, 18);
+    CBAlle = new QCheckBox(QStringLiteral("Alle"), client);
+    CBAlle->setLayoutDirection(Qt::RightToLeft);
+    CBAlle->setGeometry(344, 28, 41, 18);
+
+    QWidget::setTabOrder(ELEx, ELEy);
+    QWidget::setTabOrder(ELEy, CBAbleitung);
+    QWidget::setTabOrder(CBAbleitung, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, Ex0);
+    QWidget::setTabOrder(Ex0, Ey0);
+    QWidget::setTabOrder(Ey0, CBAlle);
+
+    for (QObject* o : {static_cast<QObject*>(ComboBox1), static_cast<QObject*>(ComboBox1->lineEdit()),
+                       static_cast<QObject*>(ELEx), static_cast<QObject*>(ELEy),
+                       static_cast<QObject*>(Ex0), static_cast<QObject*>(Ey0)})
+        o->installEventFilter(this);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(ComboBox1); });
+    // toggled fires on a click and when code changes the state, never when the state stays.
+    connect(CBAbleitung, &QCheckBox::toggled, this, [this](bool) { CBAbleitungClick(CBAbleitung); });
+    connect(CBAlle, &QCheckBox::toggled, this, [this](bool) { CBAlleClick(CBAlle); });
+}
+
+void TForm1::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const char* caption, void (TForm1::*handler)(QObject*)) {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        connect(a, &QAction::triggered, this, [this, a, handler] { (this->*handler)(a); });
+        return a;
+    };
+    Datei1 = bar->addMenu(QStringLiteral("Datei"));
+    Listebearbeiten1 = item(Datei1, "Liste ... ", &TForm1::Listebearbeiten1Click);
+    N1 = Datei1->addSeparator();
+    Beenden1 = item(Datei1, "Beenden", &TForm1::Beenden1Click);
+    Schaubild1 = bar->addAction(QStringLiteral("Schaubild"));
+    connect(Schaubild1, &QAction::triggered, this, [this] { Schaubild1Click(Schaubild1); });
+    Drucken1 = bar->addMenu(QStringLiteral("Drucken"));
+    Schaubilddrucken1 = item(Drucken1, "Schaubild drucken", &TForm1::Schaubilddrucken1Click);
+    SchaubilddruckenmitText1 = item(Drucken1, "Schaubild drucken mit Text", &TForm1::Schaubilddrucken1Click);
+    SchaubildinZwischenablagefrWordetc1 = item(Drucken1, "Schaubild in Zwischenablage (für Word etc.)",
+                                               &TForm1::SchaubildinZwischenablagefrWordetc1Click);
+    Hilfe1 = bar->addMenu(QStringLiteral("Hilfe"));
+    Beispiel21 = item(Hilfe1, "Beispiel  mit Ableitung", &TForm1::Beispiel21Click);
+    Beispiel11 = item(Hilfe1, "Beispiel  veränderte Längeneinheiten", &TForm1::Beispiel11Click);
+    Beispiel31 = item(Hilfe1, "Beispiel Tangens", &TForm1::Beispiel31Click);
+    Beispiel41 = item(Hilfe1, "Beispiel Gauß'sche Klammerfunktion", &TForm1::Beispiel41Click);
+    BeispielListe1 = item(Hilfe1, "Beispiel Liste", &TForm1::BeispielListe1Click);
+    Beispielabschnittweisedefiniert1 = item(Hilfe1, "Beispiel abschnittweise definiert",
+                                            &TForm1::Beispielabschnittweisedefiniert1Click);
+    BeispielM751 = item(Hilfe1, "Beispiel M( 7|6)", &TForm1::BeispielM751Click);
+    N2 = Hilfe1->addSeparator();
+    ber1 = item(Hilfe1, "Info...", &TForm1::ber1Click);
+    Hinweise1 = item(Hilfe1, "Hinweise", &TForm1::Hinweise1Click);
+    LezterFehler1 = item(Hilfe1, "Letzter Fehler", &TForm1::LezterFehler1Click);
+    Sekantenverfahren1 = bar->addMenu(QStringLiteral("Sekantenverfahren .."));
+    Newton1 = item(Sekantenverfahren1, "Sekantenverfahren/Regula Falsi", &TForm1::Newton1Click);
+    Bespiel1 = item(Sekantenverfahren1, "Beispiel", &TForm1::Bespiel1Click);
+
+    // Commands that are still being built stay disabled.
+    for (QAction* a : {Listebearbeiten1, Schaubilddrucken1, SchaubilddruckenmitText1,
+                       SchaubildinZwischenablagefrWordetc1, Beispiel21, Beispiel11, Beispiel31,
+                       Beispiel41, BeispielListe1, Beispielabschnittweisedefiniert1, BeispielM751,
+                       ber1, Hinweise1, LezterFehler1, Newton1, Bespiel1})
+        a->setEnabled(false);
+}
+
+// ---- texts and the plot list ----
+
+std::string TForm1::Term() const { return ToCp(ComboBox1->currentText()); }
+
+void TForm1::SetTerm(const std::string& text)
+{
+    QSignalBlocker block(ComboBox1);
+    ComboBox1->setEditText(FromCp(text));
+}
+
+std::vector<std::string> TForm1::PlotList() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(std::size_t(ComboBox1->count()));
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        lines.push_back(ToCp(ComboBox1->itemText(i)));
+    return lines;
+}
+
+int TForm1::PlotListCount() const { return ComboBox1->count(); }
+
+void TForm1::PlotListClear()
+{
+    // QComboBox::clear() empties the edit text as well; the box keeps it here.
+    QString text = ComboBox1->currentText();
+    QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->setEditText(text);
+}
+
+void TForm1::PlotListAdd(const std::string& line)
+{
+    // The first item added to an empty box would replace its text.
+    QString text = ComboBox1->currentText();
+    bool wasEmpty = ComboBox1->count() == 0;
+    QSignalBlocker block(ComboBox1);
+    ComboBox1->addItem(FromCp(line));
+    if (wasEmpty) {
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setEditText(text);
+    }
+}
+
+ScaleTexts TForm1::CurrentScaleTexts() const
+{
+    ScaleTexts t;
+    t.LEx = TextOf(ELEx);
+    t.LEy = TextOf(ELEy);
+    t.x0 = TextOf(Ex0);
+    t.y0 = TextOf(Ey0);
+    t.term = Term();
+    return t;
+}
+
+void TForm1::PromoteTerm(const std::string& term)
+{
+    std::vector<std::string> next;
+    std::string head = Trim(term);
+    if (!IsBlank(head))
+        next.push_back(head);
+    for (const std::string& item : PlotList()) {
+        bool taken = false;
+        for (const std::string& n : next)
+            if (n == item) { taken = true; break; }
+        if (!taken)
+            next.push_back(Trim(item));
+    }
+    PlotListClear();
+    for (const std::string& n : next)
+        if (!IsBlank(n))
+            PlotListAdd(n);
+}
+
+std::string TForm1::ListFileName()
+{
+    QFileInfo exe(QCoreApplication::applicationFilePath());
+    QString name = exe.fileName();
+    int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return (exe.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".ini")).toLocal8Bit().toStdString();
+}
+
+// ---- life cycle ----
+
+void TForm1::FormCreate()
+{
+    std::string bytes, error;
+    if (!ReadFileBytes(ListFileName(), bytes, error))
+        return;
+    PlotListClear();
+    for (const std::string& line : DecodeListLines(bytes))
+        PlotListAdd(line);
+}
+
+void TForm1::FormPaint()
+{
+    for (int i = ComboBox1->count() - 1; i >= 0; --i) {
+        if (IsBlank(ToCp(ComboBox1->itemText(i)))) {
+            QString text = ComboBox1->currentText();
+            QSignalBlocker block(ComboBox1);
+            ComboBox1->removeItem(i);
+            ComboBox1->setEditText(text);
+        }
+    }
+    if (IsBlank(Term()))
+        SetTerm(PlotListCount() > 0 ? PlotList().front() : std::string(kDefaultTerm));
+    if (isVisible() && !ComboBox1->hasFocus()) {
+        activateWindow();
+        ComboBox1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm1::SaveListFile()
+{
+    if (listSaved_)
+        return;
+    listSaved_ = true;
+    std::string error;
+    WriteFileAtomically(ListFileName(), EncodeListLines(PlotList()), error);
+}
+
+void TForm1::FormDestroy()
+{
+    SaveListFile();
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    FormPaint();
+    QMainWindow::paintEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program, also while other windows are open.
+    SaveListFile();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::Beenden1Click(QObject*)
+{
+    close();
+}
+
+void TForm1::MoveToTopLeft()
+{
+    QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.left(), screen.top());
+}
+
+// ---- the drawing command and the input handlers ----
+
+void TForm1::Schaubild1Click(QObject* Sender)
+{
+    StartGraph(clBlack);
+    if (CBAlle->isChecked()) {
+        const std::vector<std::string> lines = PlotList();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (CBAbleitung->isChecked())
+                PlotOnScreen(true, lines[i], TPenStyle::psSolid, clBlack, 50, false);
+            PlotOnScreen(false, lines[i], TPenStyle::psSolid, i == 0 ? clLightBlue : clBlack, 50, false);
+        }
+    } else {
+        const std::string term = Term();
+        if (CBAbleitung->isChecked())
+            PlotOnScreen(true, term, TPenStyle::psSolid, clBlack, 50, false);
+        PlotOnScreen(false, term, TPenStyle::psSolid, clBlack, 50, false);
+    }
+    if (Sender == nullptr) {
+        show();
+        raise();
+        activateWindow();
+    }
+    // While the secant window is open every drawing shows the whole list, main window in the corner.
+    if (Form4 && Form4->isVisible()) {
+        CBAlle->setChecked(true);
+        MoveToTopLeft();
+    }
+}
+
+void TForm1::ComboBox1KeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        Schaubild1Click(nullptr);
+}
+
+void TForm1::ComboBox1Click(QObject*)
+{
+    Schaubild1Click(nullptr);
+}
+
+void TForm1::ELExKeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    std::string text = TextOf(ELEx);
+    if (!IsPlainLength(text))
+        return;
+    SetTextOf(ELEy, text);
+    Schaubild1Click(nullptr);
+}
+
+void TForm1::ELEyKeyDown(int key)
+{
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && IsPlainLength(TextOf(ELEy)))
+        Schaubild1Click(nullptr);
+}
+
+void TForm1::Ex0KeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        Schaubild1Click(nullptr);
+}
+
+void TForm1::Ey0KeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        Schaubild1Click(nullptr);
+}
+
+void TForm1::CBAbleitungClick(QObject*)
+{
+    Schaubild1Click(nullptr);
+}
+
+void TForm1::CBAlleClick(QObject*)
+{
+    Schaubild1Click(nullptr);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!IsEnter(event))
+        return QMainWindow::eventFilter(watched, event);
+    int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == ComboBox1 || watched == ComboBox1->lineEdit())
+        ComboBox1KeyDown(key);
+    else if (watched == ELEx)
+        ELExKeyDown(key);
+    else if (watched == ELEy)
+        ELEyKeyDown(key);
+    else if (watched == Ex0)
+        Ex0KeyDown(key);
+    else if (watched == Ey0)
+        Ey0KeyDown(key);
+    else
+        return QMainWindow::eventFilter(watched, event);
+    return true;
+}
+
+void CreateAllForms()
+{
+    Form1 = new TForm1();
+    Form2 = new TForm2();
+    Form3 = new TForm3();
+    Form4 = new TForm4();
+}

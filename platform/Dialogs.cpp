@@ -1,1 +1,44 @@
-// placeholder
+#include "platform/Dialogs.h"
+#include "platform/QtText.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+std::function<void(const std::string&)> ShowMessageHook;
+std::function<std::optional<std::string>(FileDialogKind, const std::string&, const std::string&)>
+    FileDialogHook;
+
+void ShowMessage(const std::string& cp1252Text)
+{
+    if (ShowMessageHook) {
+        ShowMessageHook(cp1252Text);
+        return;
+    }
+    QString text = FromCp(cp1252Text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+std::optional<std::string> RunFileDialog(FileDialogKind kind, const std::string& startDir,
+                                         const std::string& fileName)
+{
+    if (FileDialogHook)
+        return FileDialogHook(kind, startDir, fileName);
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
+                                                      : QFileDialog::AcceptOpen);
+    // A name typed into the open dialog may be missing; the caller reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!startDir.empty())
+        dialog.setDirectory(QString::fromLocal8Bit(startDir.c_str()));
+    dialog.selectFile(QString::fromLocal8Bit(fileName.c_str()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first().toLocal8Bit().toStdString();
+}

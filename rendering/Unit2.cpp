@@ -1,1 +1,240 @@
-// placeholder
+#include "rendering/Unit2.h"
+
+#include "mainwindow/Unit1.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "platform/QtCanvas.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+TForm2* Form2 = nullptr;
+
+TImage::TImage(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!Picture.isNull())
+        p.drawImage(0, 0, Picture);
+}
+
+void TImage::mousePressEvent(QMouseEvent* e)
+{
+    pressed_ = e->button() == Qt::LeftButton;
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+    pressed_ = false;
+}
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Schaubild"));
+    Image1 = new TImage(this);
+    Image2 = new TImage(this);
+    Image2->setGeometry(248, 0, 105, 105);
+    Image2->hide();
+    Button1 = new QPushButton(QString::fromUtf8("° links oben"), this);
+    Button1->setGeometry(56, 80, 73, 25);
+    Button2 = new QPushButton(QStringLiteral("Rechst unten ."), this);
+    Button2->setGeometry(640, 480, 75, 25);
+    Button3 = new QPushButton(QStringLiteral("Kopieren in die Zwischenablage"), this);
+    Button3->setGeometry(-8, 0, 187, 25);
+    Bx = new QPushButton(QStringLiteral("X"), this);
+    Bx->setGeometry(472, 8, 16, 16);
+    for (QPushButton* b : {Button1, Button2, Button3})
+        b->hide();
+    for (QPushButton* b : {Button1, Button2, Button3, Bx})
+        b->setFocusPolicy(Qt::NoFocus);
+    Button1->installEventFilter(this);
+    Button2->installEventFilter(this);
+    connect(Image1, &TImage::clicked, this, [this] { Image1Click(Image1); });
+    connect(Bx, &QPushButton::clicked, this, [this] { BxClick(Bx); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
+    FormCreate();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::FormCreate()
+{
+    // Light grey until the first copy, black from then on; seen only around a copy.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(pal);
+    setGeometry(QGuiApplication::primaryScreen()->geometry());
+}
+
+void TForm2::resizeEvent(QResizeEvent*)
+{
+    Image1->setGeometry(0, 0, width(), height());
+}
+
+TCanvas& TForm2::Canvas()
+{
+    QSize size = Image1->size();
+    if (!canvas_ || Image1->Picture.size() != size) {
+        canvas_.reset();
+        Image1->Picture = QImage(size, QImage::Format_RGB32);
+        Image1->Picture.fill(Qt::white);
+        canvas_ = std::make_unique<TQtCanvas>(&Image1->Picture);
+    }
+    return *canvas_;
+}
+
+void TForm2::ShowPicture()
+{
+    if (canvas_)
+        canvas_->End();
+    Image1->update();
+}
+
+void TForm2::Image1Click(QObject*)
+{
+    if (Form1->isVisible())
+        Form1->hide();
+    else {
+        Form1->show();
+        Form1->raise();
+        Form1->activateWindow();
+    }
+}
+
+void TForm2::BxClick(QObject*)
+{
+    Form1->show();
+    Form1->raise();
+    Form1->MoveToTopLeft();
+    Form1->activateWindow();
+    if (!MenuHintShown) {
+        ShowMessage(Utf8ToCp1252("Das Menü wird mit \"KLick auf beliebige Stelle des Schaubildes\" "
+                                 "an der alten Stelle eingeblendet."));
+        MenuHintShown = true;
+    }
+}
+
+void TForm2::Button1MouseDown(Qt::MouseButton button, int x, int y)
+{
+    if (button == Qt::LeftButton) {
+        Drag1.dragging = true;
+        Drag1.grab = QPoint(x, y);
+    }
+}
+
+void TForm2::Button1MouseMove(int x, int y)
+{
+    if (Drag1.dragging)
+        Button1->move(Button1->x() + x - Drag1.grab.x(), Button1->y() + y - Drag1.grab.y());
+}
+
+void TForm2::Button1MouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        Drag1.dragging = false;
+}
+
+void TForm2::Button2MouseDown(Qt::MouseButton button, int x, int y)
+{
+    if (button == Qt::LeftButton) {
+        Drag2.dragging = true;
+        Drag2.grab = QPoint(x, y);
+    }
+}
+
+void TForm2::Button2MouseMove(int x, int y)
+{
+    if (Drag2.dragging)
+        Button2->move(Button2->x() + x - Drag2.grab.x(), Button2->y() + y - Drag2.grab.y());
+}
+
+void TForm2::Button2MouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton)
+        Drag2.dragging = false;
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    bool first = watched == Button1;
+    if (!first && watched != Button2)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        QPoint p = e->position().toPoint();
+        first ? Button1MouseDown(e->button(), p.x(), p.y()) : Button2MouseDown(e->button(), p.x(), p.y());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        QPoint p = e->position().toPoint();
+        first ? Button1MouseMove(p.x(), p.y()) : Button2MouseMove(p.x(), p.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        first ? Button1MouseUp(e->button()) : Button2MouseUp(e->button());
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void TForm2::Button3Click(QObject*)
+{
+    // An empty or inverted rectangle copies nothing; the markers stay for another try.
+    if (Button2->x() + Button2->width() <= Button1->x() || Button2->y() + Button2->height() <= Button1->y())
+        return;
+    Button1->hide();
+    Button2->hide();
+    Button3->hide();
+    CopyExcerpt();
+}
+
+void TForm2::CopyExcerpt()
+{
+    if (canvas_)
+        canvas_->End();
+    Image1->hide();
+    Image2->show();
+    int left = Button1->x();
+    int top = Button1->y();
+    int right = Button2->x() + Button2->width();
+    int bottom = Button2->y() + Button2->height();
+    int w = right - left;
+    int h = bottom - top;
+    if (w > 0 && h > 0) {
+        Image2->setGeometry(0, 0, w, h);
+        QImage excerpt(w, h, QImage::Format_RGB32);
+        excerpt.fill(Qt::black);
+        {
+            QPainter p(&excerpt);
+            p.drawImage(QPoint(0, 0), Image1->Picture, QRect(left, top, w, h));
+        }
+        Image2->Picture = excerpt;
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        setPalette(pal);
+        QGuiApplication::clipboard()->setImage(excerpt);
+        Image2->update();
+        ShowMessage(Utf8ToCp1252("Dieser Auschnitt ist in der Zwischenablage und kann z.B. in Word "
+                                 "eingefügt werden."));
+    }
+    Image1->show();
+    Image2->hide();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// One print job on the current (default) printer, without a dialog.
+#include "platform/Canvas.h"
+#include <memory>
+#include <string>
+
+class QPainter;
+class QPrinter;
+class TQtCanvas;
+
+class TPrinter {
+public:
+    TPrinter();
+    ~TPrinter();
+    // Begins a job; false (and nothing begun) when no job can be begun, `error` says why.
+    bool BeginDoc(const std::string& title, std::string& error);
+    void EndDoc();
+    bool Printing() const { return painter_ != nullptr; }
+    // The printable page in printer pixels.
+    int PageWidth() const;
+    int PageHeight() const;
+    TCanvas& Canvas();
+
+    // When not empty, jobs go into this PDF file instead of the default printer (for tests).
+    static std::string OutputFile;
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<TQtCanvas> canvas_;
+};

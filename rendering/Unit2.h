@@ -1,0 +1,70 @@
+#pragma once
+// The graph window: a borderless window over the whole screen that shows the picture.
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <memory>
+
+class QPushButton;
+class TCanvas;
+class TQtCanvas;
+
+// An image control: shows its picture, reports clicks.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent);
+    QImage Picture;
+signals:
+    void clicked();
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+private:
+    bool pressed_ = false;
+};
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    TImage* Image1;
+    TImage* Image2;
+    QPushButton* Button1;   // marker 1, its top-left corner is the rectangle's
+    QPushButton* Button2;   // marker 2, its bottom-right corner is the rectangle's
+    QPushButton* Button3;   // copy
+    QPushButton* Bx;
+
+    bool MenuHintShown = false;
+    struct MarkerDrag { bool dragging = false; QPoint grab; };
+    MarkerDrag Drag1, Drag2;
+
+    // The screen picture's canvas; the picture gets the window's size when first drawn on.
+    TCanvas& Canvas();
+    // Shows what was drawn so far.
+    void ShowPicture();
+
+    void FormCreate();
+    void Image1Click(QObject* Sender);
+    void BxClick(QObject* Sender);
+    void Button1MouseDown(Qt::MouseButton button, int x, int y);
+    void Button1MouseMove(int x, int y);
+    void Button1MouseUp(Qt::MouseButton button);
+    void Button2MouseDown(Qt::MouseButton button, int x, int y);
+    void Button2MouseMove(int x, int y);
+    void Button2MouseUp(Qt::MouseButton button);
+    void Button3Click(QObject* Sender);
+    void CopyExcerpt();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    std::unique_ptr<TQtCanvas> canvas_;
+};
+
+extern TForm2* Form2;
