@@ -298,9 +298,6 @@ void TForm1::FormPaint()
 
 void TForm1::SaveListFile()
 {
-    if (listSaved_)
-        return;
-    listSaved_ = true;
     std::string error;
     WriteFileAtomically(ListFileName(), EncodeListLines(PlotList()), error);
 }

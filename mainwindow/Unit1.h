@@ -75,7 +75,7 @@ public:
 
     void PromoteTerm(const std::string& term);
     static std::string ListFileName();
-    void SaveListFile();  // FormDestroy's work; safe to call more than once
+    void SaveListFile();  // FormDestroy's work; also run when the program is asked to end
 
     // Handlers. Sender is the menu item or control, or nullptr when run from code.
     void FormCreate();
@@ -123,7 +123,6 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
-    bool listSaved_ = false;
 };
 
 extern TForm1* Form1;

@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/Cp1252.h"
 #include "platform/QtText.h"
 
 #include <QApplication>
@@ -8,6 +9,19 @@
 std::function<void(const std::string&)> ShowMessageHook;
 std::function<std::optional<std::string>(FileDialogKind, const std::string&, const std::string&)>
     FileDialogHook;
+
+std::string MessageLines(std::initializer_list<const char*> utf8Lines)
+{
+    std::string text;
+    bool first = true;
+    for (const char* line : utf8Lines) {
+        if (!first)
+            text += '\r';
+        text += Utf8ToCp1252(line);
+        first = false;
+    }
+    return text;
+}
 
 void ShowMessage(const std::string& cp1252Text)
 {

@@ -1,8 +1,12 @@
 #pragma once
 // Modal message boxes and file dialogs, each with a hook that tests replace.
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+
+// UTF-8 lines joined by CR, the line break of a message, as code page 1252.
+std::string MessageLines(std::initializer_list<const char*> utf8Lines);
 
 // A message box with one OK button. The text is code page 1252; a CR inside it breaks the line.
 void ShowMessage(const std::string& cp1252Text);

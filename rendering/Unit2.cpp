@@ -84,6 +84,8 @@ void TForm2::resizeEvent(QResizeEvent*)
 
 TCanvas& TForm2::Canvas()
 {
+    if (CanvasOverride)
+        return *CanvasOverride;
     QSize size = Image1->size();
     if (!canvas_ || Image1->Picture.size() != size) {
         canvas_.reset();

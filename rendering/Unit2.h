@@ -44,6 +44,8 @@ public:
 
     // The screen picture's canvas; the picture gets the window's size when first drawn on.
     TCanvas& Canvas();
+    // When set, drawings go to this canvas instead (tests record them).
+    TCanvas* CanvasOverride = nullptr;
     // Shows what was drawn so far.
     void ShowPicture();
 

@@ -1,0 +1,397 @@
+// The main window, the drawing command and the graph window, driven in-process.
+#include "tests/support/Gui.h"
+
+#include "evaluation/mathVell.h"
+#include "mainwindow/ListFile.h"
+#include "mainwindow/Unit1.h"
+#include "platform/QtText.h"
+#include "rendering/Unit2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+// Counts background fills and keeps the pen colour of every line drawn.
+class CountingCanvas : public TCanvas {
+public:
+    int fills = 0;
+    std::vector<TColor> lineColors;
+    void TextOut(int, int, const std::string&) override {}
+    void Ellipse(int, int, int, int) override {}
+    void Rectangle(int, int, int, int) override { ++fills; }
+protected:
+    void DoLineTo(int, int, int, int) override { lineColors.push_back(PenColor()); }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form1->CBAlle->setChecked(false);
+        Form1->CBAbleitung->setChecked(false);
+        SetTextOf(Form1->ELEx, "1");
+        SetTextOf(Form1->ELEy, "1");
+        SetTextOf(Form1->Ex0, "0");
+        SetTextOf(Form1->Ey0, "0");
+        Form1->PlotListClear();
+        Form1->SetTerm("x^2");
+        Form1->show();
+        ProcessEvents();
+        ClearMessages();
+        Form2->CanvasOverride = &canvas;
+    }
+    void TearDown() override { Form2->CanvasOverride = nullptr; }
+
+    void SetList(std::initializer_list<const char*> lines)
+    {
+        Form1->PlotListClear();
+        for (const char* l : lines)
+            Form1->PlotListAdd(l);
+    }
+    CountingCanvas canvas;
+};
+
+std::vector<TColor> Runs(const std::vector<TColor>& colors, std::initializer_list<TColor> keep)
+{
+    std::vector<TColor> runs;
+    for (TColor c : colors) {
+        if (std::find(keep.begin(), keep.end(), c) == keep.end())
+            continue;
+        if (runs.empty() || runs.back() != c)
+            runs.push_back(c);
+    }
+    return runs;
+}
+
+} // namespace
+
+TEST_F(MainWindow, ControlsAndMenuAsDesigned)
+{
+    EXPECT_EQ(Form1->windowTitle(), "Eingabe");
+    EXPECT_EQ(Form1->Label1->text(), "f(x)=");
+    EXPECT_EQ(Form1->CBAbleitung->text(), "Auch Ableitung");
+    EXPECT_EQ(Form1->CBAlle->text(), "Alle");
+    std::vector<QString> menus;
+    for (QAction* a : Form1->menuBar()->actions())
+        menus.push_back(a->text());
+    EXPECT_EQ(menus, (std::vector<QString>{"Datei", "Schaubild", "Drucken", "Hilfe", "Sekantenverfahren .."}));
+    std::vector<QString> datei;
+    for (QAction* a : Form1->Datei1->actions())
+        datei.push_back(a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(datei, (std::vector<QString>{"Liste ... ", "-", "Beenden"}));
+    std::vector<QString> hilfe;
+    for (QAction* a : Form1->Hilfe1->actions())
+        hilfe.push_back(a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(hilfe, (std::vector<QString>{
+        "Beispiel  mit Ableitung", QString::fromUtf8("Beispiel  veränderte Längeneinheiten"),
+        "Beispiel Tangens", QString::fromUtf8("Beispiel Gauß'sche Klammerfunktion"), "Beispiel Liste",
+        "Beispiel abschnittweise definiert", "Beispiel M( 7|6)", "-", "Info...", "Hinweise",
+        "Letzter Fehler"}));
+    EXPECT_EQ(Form1->SchaubildinZwischenablagefrWordetc1->text(),
+              QString::fromUtf8("Schaubild in Zwischenablage (für Word etc.)"));
+
+    // Tab order: ELEx, ELEy, CBAbleitung, ComboBox1, Ex0, Ey0, CBAlle
+    std::vector<QWidget*> order{Form1->ELEx, Form1->ELEy, Form1->CBAbleitung, Form1->ComboBox1,
+                                Form1->Ex0, Form1->Ey0, Form1->CBAlle};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        QWidget* next = order[i]->nextInFocusChain();
+        while (next && next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[i + 1]) << "after " << i;
+    }
+}
+
+TEST(IsPlainLength, AcceptsDigitsCommasAndSlashesEndingInADigit)
+{
+    struct Case { const char* text; bool plain; };
+    for (Case c : {Case{"1", true}, {"0,5", true}, {"1/90", true}, {"10", true}, {"0.5", false},
+                   {"a", false}, {"1+2", false}, {"-1", false}, {"1/", false}, {"", false},
+                   {" 1", false}, {"1,", false}})
+        EXPECT_EQ(IsPlainLength(c.text), c.plain) << c.text;
+}
+
+TEST_F(MainWindow, PromoteTermPutsTheTrimmedTermFirstAndDropsRepeatsAndBlanks)
+{
+    SetList({"sin(x)", "x^2", "cos(x)"});
+    Form1->PromoteTerm("x^2");
+    EXPECT_EQ(Form1->PlotList(), (std::vector<std::string>{"x^2", "sin(x)", "cos(x)"}));
+
+    SetList({"sin(x)", "x^2"});
+    Form1->SetTerm("  x^2  ");
+    Form1->PromoteTerm(Form1->Term());
+    EXPECT_EQ(Form1->PlotList(), (std::vector<std::string>{"x^2", "sin(x)"}));
+    EXPECT_EQ(Form1->Term(), "  x^2  ");
+
+    SetList({"a", "  ", " b ", "a"});
+    Form1->PromoteTerm("   ");
+    EXPECT_EQ(Form1->PlotList(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(MainWindow, PlotListChangesKeepTheTermBoxText)
+{
+    Form1->SetTerm("tan(x)");
+    Form1->PlotListClear();
+    EXPECT_EQ(Form1->Term(), "tan(x)");
+    Form1->PlotListAdd("x");
+    EXPECT_EQ(Form1->Term(), "tan(x)");
+    Form1->PlotListAdd("x^3");
+    EXPECT_EQ(Form1->Term(), "tan(x)");
+}
+
+TEST_F(MainWindow, EnterInTheTermBoxDrawsAndBringsTheMainWindowBack)
+{
+    Form1->ComboBox1->setFocus();
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Return);
+    EXPECT_EQ(canvas.fills, 1);
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Form1->PlotList(), std::vector<std::string>{"x^2"});
+    EXPECT_EQ(Form1->ComboBox1->count(), 1) << "Enter must not insert an item of its own";
+    ProcessEvents();
+    EXPECT_TRUE(Form1->ComboBox1->hasFocus());
+
+    for (QLineEdit* e : {Form1->Ex0, Form1->Ey0}) {
+        QTest::keyClick(e, Qt::Key_Enter);
+        EXPECT_TRUE(Form1->isVisible());
+    }
+    EXPECT_EQ(canvas.fills, 3);
+}
+
+TEST_F(MainWindow, MenuCommandLeavesTheMainWindowHidden)
+{
+    Form1->Schaubild1->trigger();
+    EXPECT_EQ(canvas.fills, 1);
+    EXPECT_FALSE(Form1->isVisible());
+    // A click on the picture brings it back, the next one hides it.
+    Form2->Image1Click(nullptr);
+    EXPECT_TRUE(Form1->isVisible());
+    Form2->Image1Click(nullptr);
+    EXPECT_FALSE(Form1->isVisible());
+}
+
+TEST_F(MainWindow, EnterInTheLengthFields)
+{
+    SetTextOf(Form1->ELEx, "0,5");
+    QTest::keyClick(Form1->ELEx, Qt::Key_Return);
+    EXPECT_EQ(TextOf(Form1->ELEy), "0,5");
+    EXPECT_EQ(canvas.fills, 1);
+
+    for (const char* bad : {"0.5", "a", "-1", "1/", ""}) {
+        SetTextOf(Form1->ELEy, "3");
+        SetTextOf(Form1->ELEx, bad);
+        QTest::keyClick(Form1->ELEx, Qt::Key_Return);
+        EXPECT_EQ(TextOf(Form1->ELEy), "3") << bad;
+    }
+    EXPECT_EQ(canvas.fills, 1);
+
+    SetTextOf(Form1->ELEx, "7");
+    SetTextOf(Form1->ELEy, "2");
+    QTest::keyClick(Form1->ELEy, Qt::Key_Return);
+    EXPECT_EQ(canvas.fills, 2);
+    EXPECT_EQ(TextOf(Form1->ELEx), "7");
+    SetTextOf(Form1->ELEy, "2.");
+    QTest::keyClick(Form1->ELEy, Qt::Key_Return);
+    EXPECT_EQ(canvas.fills, 2);
+}
+
+TEST_F(MainWindow, CheckBoxesDrawOnEveryChangeOnly)
+{
+    Form1->CBAbleitung->setChecked(true);
+    EXPECT_EQ(canvas.fills, 1);
+    Form1->CBAbleitung->setChecked(true);
+    EXPECT_EQ(canvas.fills, 1);
+    QTest::mouseClick(Form1->CBAlle, Qt::LeftButton);
+    EXPECT_TRUE(Form1->CBAlle->isChecked());
+    EXPECT_EQ(canvas.fills, 2);
+    Form1->CBAlle->setChecked(false);
+    EXPECT_EQ(canvas.fills, 3);
+}
+
+TEST_F(MainWindow, AllLinesWithDerivativesDrawSixCurvesInOrder)
+{
+    SetList({"x", "x^2", "x^3"});
+    Form1->SetTerm("x");
+    Form1->CBAlle->setChecked(true);
+    canvas.lineColors.clear();
+    Form1->CBAbleitung->setChecked(true);
+    EXPECT_EQ(Runs(canvas.lineColors, {clRed, clLightBlue, clWhite}),
+              (std::vector<TColor>{clRed, clLightBlue, clRed, clWhite, clRed, clWhite}));
+}
+
+TEST_F(MainWindow, PickingAnItemPutsItIntoTheBoxBeforeDrawing)
+{
+    SetList({"x^2", "sin(x)", "cos(x)"});
+    Form1->SetTerm("x^2");
+    Form1->ComboBox1->setFocus();
+    // Down on the closed box picks the next item, as a choice from the list does.
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(canvas.fills, 1);
+    EXPECT_EQ(Form1->Term(), "sin(x)");
+    EXPECT_EQ(Form1->PlotList().front(), "sin(x)");
+}
+
+TEST_F(MainWindow, PaintTidiesTheListAndFillsABlankTermBox)
+{
+    SetList({"x^2", "", "  ", "sin(x)"});
+    Form1->SetTerm("");
+    Form1->FormPaint();
+    EXPECT_EQ(Form1->PlotList(), (std::vector<std::string>{"x^2", "sin(x)"}));
+    EXPECT_EQ(Form1->Term(), "x^2");
+
+    Form1->PlotListClear();
+    Form1->SetTerm(" ");
+    Form1->FormPaint();
+    EXPECT_EQ(Form1->Term(), "1/3*x^3-3*x");
+}
+
+TEST_F(MainWindow, ListFileIsReadAtStartAndWrittenAtTheEnd)
+{
+    const std::string path = TForm1::ListFileName();
+    EXPECT_EQ(path.substr(path.size() - 4), ".ini");
+    EXPECT_EQ(path.find("mainwindow_test.ini") + 19, path.size());
+
+    struct Case { std::string bytes; std::vector<std::string> afterPaint; };
+    for (const Case& c : {Case{"x^2\r\n\r\n\r\nsin(x)\r\n", {"x^2", "sin(x)"}},
+                          Case{"a\rb\nc", {"a", "b", "c"}},
+                          Case{std::string("x\r\ny\0z\r\n", 9), {"x", "y"}},
+                          Case{"", {}}}) {
+        {
+            std::ofstream f(path, std::ios::binary);
+            f << c.bytes;
+        }
+        Form1->FormCreate();
+        Form1->SetTerm("");
+        Form1->FormPaint();
+        EXPECT_EQ(Form1->PlotList(), c.afterPaint);
+    }
+
+    SetList({"1/3*x^3-3*x", U("x·x")});
+    Form1->SaveListFile();
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << f.rdbuf();
+    EXPECT_EQ(bytes.str(), "1/3*x^3-3*x\r\nx\xB7x\r\n");
+    std::remove(path.c_str());
+    Form1->FormCreate();  // a missing file leaves the list as it is, without a message
+    EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(MainWindow, TermBoxTakesOnlyCodePage1252)
+{
+    Form1->SetTerm("");
+    Form1->ComboBox1->setFocus();
+    QTest::keyClicks(Form1->ComboBox1, QString::fromUtf8("x·2€√"));
+    EXPECT_EQ(Form1->Term(), "x\xB7" "2\x80");
+}
+
+// ---- the real picture ----
+
+class Picture : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        Form2->CanvasOverride = nullptr;
+    }
+    QRgb At(int x, int y) { return Form2->Image1->Picture.pixel(x, y) & 0xFFFFFF; }
+    // Whether a pixel of the colour lies within r pixels of (x, y).
+    bool Near(int x, int y, QRgb color, int r = 2)
+    {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (At(x + dx, y + dy) == color)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(Picture, CurveAndDerivativeOnTheScreen)
+{
+    Form1->SetTerm("1/3*x^3-3*x");
+    Form1->CBAbleitung->setChecked(true);
+    const QImage& img = Form2->Image1->Picture;
+    ASSERT_EQ(img.size(), QSize(1024, 768));
+    // One unit is 64 pixels; the origin is at (512, 384).
+    EXPECT_TRUE(Near(512, 384, 0xFFFFFF));        // f(0) = 0
+    EXPECT_TRUE(Near(512 + 192, 384, 0xFFFFFF));  // f(3) = 0
+    EXPECT_TRUE(Near(512 - 192, 384, 0xFFFFFF));  // f(-3) = 0
+    EXPECT_TRUE(Near(512 + 64, 384 + 171, 0xFFFFFF));  // f(1) = -8/3
+    EXPECT_TRUE(Near(512, 384 + 192, 0xFF0000));  // f'(0) = -3, red
+    EXPECT_TRUE(Near(512 + 128, 384 - 64, 0xFF0000));  // f'(2) = 1
+    EXPECT_EQ(At(5, 5), 0x000000u);               // background
+    EXPECT_EQ(At(700, 500), 0x000000u);
+}
+
+TEST_F(Picture, FirstListLineIsLightBlueUnderAlle)
+{
+    SetList({"x^2", "2"});
+    Form1->SetTerm("x^2");
+    Form1->CBAlle->setChecked(true);
+    EXPECT_TRUE(Near(512 + 64, 384 - 64, qRgb(117, 207, 255)));  // (1|1) on x^2
+    EXPECT_TRUE(Near(512 + 300, 384 - 128, 0xFFFFFF));           // the constant 2, white
+}
+
+TEST_F(Picture, CopyOfTheDefaultMarkersIs659By425)
+{
+    Form1->Schaubild1Click(nullptr);
+    Form2->Button1->show();
+    Form2->Button2->show();
+    Form2->Button3->show();
+    Form2->Button3->click();
+    QImage copy = QApplication::clipboard()->image();
+    EXPECT_EQ(copy.size(), QSize(659, 425));
+    EXPECT_EQ(copy.pixel(0, 0) & 0xFFFFFF, Form2->Image1->Picture.pixel(56, 80) & 0xFFFFFF);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0], U("Dieser Auschnitt ist in der Zwischenablage und kann z.B. in Word eingefügt werden."));
+    EXPECT_FALSE(Form2->Button1->isVisible());
+
+    // Dragging with the left button moves a marker; the right button does not start a drag.
+    Form2->Button2->show();
+    QTest::mousePress(Form2->Button2, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseMove(Form2->Button2, QPoint(30, 30));
+    EXPECT_EQ(Form2->Button2->pos(), QPoint(640, 480));
+    Form2->Button2MouseDown(Qt::LeftButton, 5, 5);
+    Form2->Button2MouseMove(15, 25);
+    Form2->Button2MouseUp(Qt::LeftButton);
+    Form2->Button2MouseMove(100, 100);
+    EXPECT_EQ(Form2->Button2->pos(), QPoint(650, 500));
+
+    // An inverted rectangle copies nothing.
+    ClearMessages();
+    Form2->Button1->show();
+    Form2->Button3->show();
+    Form2->Button1->move(900, 700);
+    Form2->Button3->click();
+    EXPECT_TRUE(RecordedMessages().empty());
+    Form2->Button1->move(56, 80);
+    Form2->Button2->move(640, 480);
+    for (QPushButton* b : {Form2->Button1, Form2->Button2, Form2->Button3})
+        b->hide();
+}
+
+TEST_F(Picture, XButtonShowsTheMainWindowTopLeftAndItsHintOnce)
+{
+    Form1->move(300, 200);
+    Form1->Schaubild1->trigger();
+    EXPECT_FALSE(Form1->isVisible());
+    Form2->BxClick(nullptr);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Form1->pos(), QPoint(0, 0));
+    Form2->BxClick(nullptr);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0],
+              U("Das Menü wird mit \"KLick auf beliebige Stelle des Schaubildes\" an der alten Stelle eingeblendet."));
+    EXPECT_EQ(Form2->Bx->geometry(), QRect(1024 - 16, 0, 16, 16));
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The program as a user runs it: a real X server, real key presses, pixels read off the screen.
+#   xvfb_e2e.sh PATH/TO/schaubild
+set -euo pipefail
+exe=${1:?usage: xvfb_e2e.sh PATH/TO/schaubild}
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xpid= app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A copy of the program, so its list file lands in the temporary folder.
+cp "$exe" "$work/schaubild"
+printf 'sin(x)\r\n' > "$work/schaubild.ini"
+
+display=
+for n in $(seq 150 199); do
+  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || { echo "no free display"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+export DISPLAY=$display
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+LC_ALL=C.UTF-8 "$work/schaubild" >"$work/out.log" 2>&1 &
+app=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1)
+[ -n "$win" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
+xdotool windowfocus --sync "$win"
+sleep 0.5
+
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+pixel() { convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:; }
+near() {  # near X Y HEX: a pixel of that colour within 2 pixels
+  convert "$work/shot.png" -crop 5x5+$(($1-2))+$(($2-2)) +repage txt:- | grep -qi "#$3"
+}
+
+# The term box shows the list's first line; replace it and press Enter.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 40 'x^2'
+xdotool key Return
+sleep 1.5
+import -window root "$work/shot.png"
+check "x^2 is drawn: (1|1) lies on the curve" "near 576 320 FFFFFF"
+check "x^2 is drawn: the origin lies on the curve" "near 512 384 FFFFFF"
+check "the picture is black away from the curve" "[ \"\$(pixel 900 700)\" = 000000 ]"
+check "sin(x) is not drawn: (1|0,84) stays dark" "! near 576 330 FFFFFF"
+check "the main window is back" "xdotool search --onlyvisible --name '^Eingabe$' >/dev/null"
+
+# Asked to end, the program saves its list.
+kill -TERM "$app"
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+check "the program ended on SIGTERM" "! kill -0 $app 2>/dev/null"
+app=
+check "the list file holds the drawn term first" "[ \"\$(od -An -c \"$work/schaubild.ini\" | tr -s ' ' | tr -d '\n')\" = ' x ^ 2 \r \n s i n ( x ) \r \n' ]"
+exit $fail
