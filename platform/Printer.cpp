@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 
 std::string TPrinter::OutputFile;
+TCanvas* TPrinter::CanvasOverride = nullptr;
 
 TPrinter::TPrinter() = default;
 
@@ -54,4 +55,4 @@ void TPrinter::EndDoc()
 int TPrinter::PageWidth() const { return printer_ ? printer_->width() : 0; }
 int TPrinter::PageHeight() const { return printer_ ? printer_->height() : 0; }
 
-TCanvas& TPrinter::Canvas() { return *canvas_; }
+TCanvas& TPrinter::Canvas() { return CanvasOverride ? *CanvasOverride : *canvas_; }

@@ -23,6 +23,8 @@ public:
 
     // When not empty, jobs go into this PDF file instead of the default printer (for tests).
     static std::string OutputFile;
+    // When set, the page's drawing goes to this canvas (tests record it).
+    static TCanvas* CanvasOverride;
 
 private:
     std::unique_ptr<QPrinter> printer_;
