@@ -1,4 +1,42 @@
+// The main menu's "Sekantenverfahren .." items: open the secant window.
 #include "mainwindow/Unit1.h"
 
-void TForm1::Newton1Click(QObject*) {}
-void TForm1::Bespiel1Click(QObject*) {}
+#include "platform/QtText.h"
+#include "secant/Unit4.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+void TForm1::Newton1Click(QObject*)
+{
+    PlotListClear();
+    PlotListAdd(Term());
+    Schaubild1Click(nullptr);
+    MoveToTopLeft();
+    CBAlle->setChecked(true);
+    // Only the window's upper 200 pixels stand above the screen's lower edge.
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    Form4->move(Form4->x(), screenHeight - 200);
+    Form4->show();
+    Form4->raise();
+    Form4->activateWindow();
+    Form4->EStart1->setFocus(Qt::OtherFocusReason);
+    if (Form4->RadioGroup1->ItemIndex() < 0)
+        Form4->RadioGroup1->SetItemIndex(0);
+}
+
+void TForm1::Bespiel1Click(QObject*)
+{
+    SetTerm("x^2-3");
+    PlotListClear();
+    SetTextOf(ELEx, "1");
+    SetTextOf(ELEy, "1");
+    SetTextOf(Ex0, "0");
+    SetTextOf(Ey0, "0");
+    SetTextOf(Form4->EStart1, "1");
+    SetTextOf(Form4->EStart2, "2");
+    Form4->show();
+    Schaubild1Click(nullptr);
+}
