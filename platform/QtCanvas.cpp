@@ -1,1 +1,353 @@
-// placeholder
+#include "platform/QtCanvas.h"
+
+#include "platform/Cp1252.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QString>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// On/off lengths in pixels of the styles of a one-pixel pen.
+struct Pattern {
+    int count;
+    int lengths[6];
+    int total;
+};
+constexpr Pattern kSolid{0, {}, 0};
+constexpr Pattern kDash{2, {18, 6}, 24};
+constexpr Pattern kDot{2, {3, 3}, 6};
+constexpr Pattern kDashDot{4, {9, 6, 3, 6}, 24};
+constexpr Pattern kDashDotDot{6, {9, 3, 3, 3, 3, 3}, 24};
+
+const Pattern& PatternOf(TPenStyle s)
+{
+    switch (s) {
+    case TPenStyle::psDash: return kDash;
+    case TPenStyle::psDot: return kDot;
+    case TPenStyle::psDashDot: return kDashDot;
+    case TPenStyle::psDashDotDot: return kDashDotDot;
+    default: return kSolid;
+    }
+}
+
+bool PatternOn(const Pattern& p, long long pos)
+{
+    if (p.count == 0)
+        return true;
+    int at = int(pos % p.total);
+    for (int i = 0; i < p.count; ++i) {
+        if (at < p.lengths[i])
+            return i % 2 == 0;
+        at -= p.lengths[i];
+    }
+    return true;
+}
+
+// Liang-Barsky: cuts the segment to the rectangle; false when nothing of it is inside.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,
+                 double right, double bottom)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    const double ox = x1, oy = y1;
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+    return true;
+}
+
+} // namespace
+
+TQtCanvas::TQtCanvas(QPaintDevice* device) : device_(device) {}
+
+TQtCanvas::TQtCanvas(QPainter* painter) : external_(painter) {}
+
+TQtCanvas::~TQtCanvas() { End(); }
+
+void TQtCanvas::End()
+{
+    if (!external_ && own_.isActive())
+        own_.end();
+    begun_ = false;
+}
+
+QPainter* TQtCanvas::Painter()
+{
+    QPainter* p = external_ ? external_ : &own_;
+    const bool fresh = !begun_;
+    if (fresh) {
+        if (!external_ && !own_.isActive()) {
+            if (!device_ || device_->width() <= 0 || device_->height() <= 0 || !own_.begin(device_))
+                return nullptr;
+        }
+        if (!p->isActive())
+            return nullptr;
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setRenderHint(QPainter::TextAntialiasing, false);
+        begun_ = true;
+    }
+    if (!p->isActive())
+        return nullptr;
+    // An external painter may have been transformed between two calls.
+    if (fresh || external_) {
+        const QTransform m = p->combinedTransform();
+        const QRect device(0, 0, p->device()->width(), p->device()->height());
+        exact_ = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster &&
+                 m.type() == QTransform::TxNone;
+        bounds_ = exact_ ? device : m.inverted().mapRect(device);
+    }
+    return p;
+}
+
+void TQtCanvas::UsePen(QPainter* p)
+{
+    if (PenColor() != penColor_ || PenWidth() != penWidth_ || PenStyle() != penStyle_) {
+        penColor_ = PenColor();
+        penWidth_ = PenWidth();
+        penStyle_ = PenStyle();
+        QPen pen(ToQColor(penColor_));
+        if (penStyle_ == TPenStyle::psClear) {
+            pen.setStyle(Qt::NoPen);
+        } else if (penWidth_ <= 1) {
+            pen.setWidth(1);
+            pen.setCosmetic(true);
+            pen.setCapStyle(Qt::FlatCap);
+            const Pattern& pat = PatternOf(penStyle_);
+            if (pat.count > 0) {
+                QList<qreal> dashes;
+                for (int i = 0; i < pat.count; ++i)
+                    dashes << pat.lengths[i];
+                pen.setDashPattern(dashes);
+            }
+        } else {
+            // Wide pens draw solid, with round ends and joins.
+            pen.setWidth(penWidth_);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+        }
+        pen_ = pen;
+    }
+    if (p->pen() != pen_)
+        p->setPen(pen_);
+}
+
+void TQtCanvas::UseFont(QPainter* p)
+{
+    if (FontSize() != fontSize_) {
+        fontSize_ = FontSize();
+        QFont f(QString::fromLatin1(kFontFace));
+        f.setPointSize(std::max(1, fontSize_));
+        f.setStyleStrategy(QFont::NoAntialias);
+        font_ = f;
+    }
+    if (p->font() != font_)
+        p->setFont(font_);
+}
+
+void TQtCanvas::DoMoveTo(int, int) { dashPos_ = 0; }
+
+void TQtCanvas::DoLineTo(int x1, int y1, int x2, int y2)
+{
+    if (PenStyle() == TPenStyle::psClear || (x1 == x2 && y1 == y2))
+        return;
+    QPainter* p = Painter();
+    if (!p)
+        return;
+    if (exact_ && PenWidth() <= 1)
+        ExactLine(p, x1, y1, x2, y2);
+    else
+        VectorLine(p, x1, y1, x2, y2);
+}
+
+// The pixels of the line from (x1, y1) towards (x2, y2), the end point left out, painted in
+// runs; only the part over the device is walked, so far-away ends cost nothing.
+void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2, long long y2)
+{
+    const long long adx = std::llabs(x2 - x1), ady = std::llabs(y2 - y1);
+    const bool xMajor = adx >= ady;
+    const long long n = xMajor ? adx : ady;          // pixels to paint
+    const long long amaj = n, amin = xMajor ? ady : adx;
+    const long long a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
+    const long long sa = (xMajor ? x2 - x1 : y2 - y1) < 0 ? -1 : 1;
+    const long long sb = (xMajor ? y2 - y1 : x2 - x1) < 0 ? -1 : 1;
+    const long long majLo = xMajor ? bounds_.left() : bounds_.top();
+    const long long majHi = xMajor ? bounds_.right() : bounds_.bottom();
+    const long long minLo = xMajor ? bounds_.top() : bounds_.left();
+    const long long minHi = xMajor ? bounds_.bottom() : bounds_.right();
+
+    const Pattern& pat = PatternOf(PenStyle());
+    const long long start = dashPos_;
+    dashPos_ = pat.total ? (dashPos_ + n) % pat.total : 0;
+
+    long long iFrom, iTo;
+    if (sa > 0) {
+        iFrom = std::max(0LL, majLo - a1);
+        iTo = std::min(n - 1, majHi - a1);
+    } else {
+        iFrom = std::max(0LL, a1 - majHi);
+        iTo = std::min(n - 1, a1 - majLo);
+    }
+    if (iFrom > iTo)
+        return;
+
+    // Minor offset of pixel i: i*amin/amaj rounded, halves away from the start.
+    const long long den = 2 * amaj;
+    const __int128 num = __int128(2) * iFrom * amin + amaj;
+    long long off = static_cast<long long>(num / den);
+    long long rem = static_cast<long long>(num % den);
+    long long patPos = pat.total ? (start + iFrom) % pat.total : 0;
+
+    const QColor color = ToQColor(PenColor());
+    bool inRun = false;
+    long long runMinor = 0, runLo = 0, runHi = 0;
+    auto flush = [&] {
+        if (!inRun)
+            return;
+        const int len = int(runHi - runLo + 1);
+        if (xMajor)
+            p->fillRect(QRect(int(runLo), int(runMinor), len, 1), color);
+        else
+            p->fillRect(QRect(int(runMinor), int(runLo), 1, len), color);
+        inRun = false;
+    };
+    for (long long i = iFrom; i <= iTo; ++i) {
+        const long long major = a1 + sa * i;
+        const long long minor = b1 + sb * off;
+        const bool visible = minor >= minLo && minor <= minHi && PatternOn(pat, patPos);
+        if (visible) {
+            if (inRun && minor == runMinor && (major == runHi + 1 || major == runLo - 1)) {
+                runLo = std::min(runLo, major);
+                runHi = std::max(runHi, major);
+            } else {
+                flush();
+                inRun = true;
+                runMinor = minor;
+                runLo = runHi = major;
+            }
+        } else {
+            flush();
+        }
+        rem += 2 * amin;
+        if (rem >= den) {
+            rem -= den;
+            ++off;
+        }
+        if (pat.total && ++patPos == pat.total)
+            patPos = 0;
+    }
+    flush();
+}
+
+void TQtCanvas::VectorLine(QPainter* p, double x1, double y1, double x2, double y2)
+{
+    const double margin = 2.0 + PenWidth();
+    if (!ClipSegment(x1, y1, x2, y2, bounds_.left() - margin, bounds_.top() - margin,
+                     bounds_.right() + 1 + margin, bounds_.bottom() + 1 + margin))
+        return;
+    UsePen(p);
+    p->drawLine(QLineF(x1, y1, x2, y2));
+}
+
+void TQtCanvas::TextOut(int x, int y, const std::string& cp1252Text)
+{
+    if (cp1252Text.empty())
+        return;
+    QPainter* p = Painter();
+    if (!p)
+        return;
+    QString text;
+    text.reserve(qsizetype(cp1252Text.size()));
+    for (unsigned char b : cp1252Text)
+        text.append(QChar(char16_t(Cp1252ToUnicode(b))));
+    UseFont(p);
+    const QFontMetrics fm = p->fontMetrics();
+    if (BrushStyle() == TBrushStyle::bsSolid)
+        p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.ascent() + fm.descent()),
+                    ToQColor(BrushColor()));
+    const QPen textPen(ToQColor(FontColor()));
+    if (p->pen() != textPen)
+        p->setPen(textPen);
+    p->drawText(QPoint(x, y + fm.ascent()), text);
+}
+
+void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    QPainter* p = Painter();
+    if (!p)
+        return;
+    const double l = std::min(x1, x2), r = std::max(x1, x2);
+    const double t = std::min(y1, y2), b = std::max(y1, y2);
+    if (r - l < 2 || b - t < 2)
+        return;
+    const double margin = 2.0 + PenWidth();
+    if (r < bounds_.left() - margin || l > bounds_.right() + margin || b < bounds_.top() - margin ||
+        t > bounds_.bottom() + margin)
+        return;
+    UsePen(p);
+    if (BrushStyle() == TBrushStyle::bsSolid)
+        p->setBrush(ToQColor(BrushColor()));
+    else
+        p->setBrush(Qt::NoBrush);
+    // The outline runs on the box's pixels l .. r-1 and t .. b-1.
+    p->drawEllipse(QRectF(l, t, r - l - 1, b - t - 1));
+}
+
+void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    QPainter* p = Painter();
+    if (!p)
+        return;
+    long long l = std::min(x1, x2), r = std::max(x1, x2);
+    long long t = std::min(y1, y2), b = std::max(y1, y2);
+    if (r <= l || b <= t)
+        return;
+    // Edges far outside the device are invisible; pulling them in keeps Qt's numbers small.
+    const long long m = 4 + std::max(1, PenWidth());
+    l = std::max(l, (long long)bounds_.left() - m);
+    t = std::max(t, (long long)bounds_.top() - m);
+    r = std::min(r, (long long)bounds_.right() + 1 + m);
+    b = std::min(b, (long long)bounds_.bottom() + 1 + m);
+    if (r <= l || b <= t)
+        return;
+    if (BrushStyle() == TBrushStyle::bsSolid)
+        p->fillRect(QRect(int(l), int(t), int(r - l), int(b - t)), ToQColor(BrushColor()));
+    if (PenStyle() == TPenStyle::psClear)
+        return;
+    if (exact_ && PenWidth() <= 1) {
+        dashPos_ = 0;
+        ExactLine(p, l, t, r - 1, t);
+        ExactLine(p, r - 1, t, r - 1, b - 1);
+        ExactLine(p, r - 1, b - 1, l, b - 1);
+        ExactLine(p, l, b - 1, l, t);
+        if (r - l == 1 || b - t == 1)   // a one-pixel-wide box has no closed outline
+            p->fillRect(QRect(int(l), int(t), int(r - l), int(b - t)), ToQColor(PenColor()));
+    } else {
+        UsePen(p);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRectF(double(l), double(t), double(r - l - 1), double(b - t - 1)));
+    }
+}

@@ -1,1 +1,245 @@
-// placeholder
+#include "rendering/Renderer.h"
+
+#include "evaluation/NumberText.h"
+#include "evaluation/mathVell.h"
+#include "rendering/PlotLine.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Far beyond any canvas, yet small enough that adding an int offset cannot overflow.
+constexpr long double kPixelLimit = 4611686018427387904.0L;   // 2^62
+
+long long RoundPixel(long double v)
+{
+    if (std::isnan(v))
+        return LLONG_MIN;
+    if (v >= kPixelLimit)
+        return static_cast<long long>(kPixelLimit);
+    if (v <= -kPixelLimit)
+        return -static_cast<long long>(kPixelLimit);
+    return static_cast<long long>(std::nearbyint(v));   // default rounding: halves to even
+}
+
+bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
+
+// The values one call works with; the nested operations read them.
+struct DrawFrame {
+    std::string term;
+    long double lower = -kNoBound, upper = kNoBound;
+    long double lex = 1, ley = 1, sx = 0, sy = 0;
+    long double ux = 1, uy = 1;
+    TCanvas* canvas = nullptr;
+    int left = 0, height = 0, width = 0;
+
+    long double CurveY(long double t) const { return TermValue(term, (t - sx) * ux) / uy + sy; }
+    long double SlopeY(long double t) const { return TermSlope(term, (t - sx) * ux) / uy + sy; }
+    long long PixelX(long double t) const { return MapX(width, t) + left; }
+    long long PixelY(long double y) const { return MapY(height, y); }
+};
+
+// A scale field keeps its default when reading it fails or gives no finite number.
+template <class Read>
+void ReadGuarded(long double& target, Read read)
+{
+    try {
+        const long double v = read();
+        if (std::isfinite(v))
+            target = v;
+    } catch (...) {
+    }
+}
+
+void DrawCircle(const DrawFrame& f)
+{
+    const CircleWords c = ReadCircle(f.term);
+    const long double cx = c.x / f.ux + f.sx;
+    const long double cy = c.y / f.uy + f.sy;
+    const long double r = c.r;
+    f.canvas->SetBrushColor(clRed);
+    const long long x1 = f.PixelX(cx - r), y1 = f.PixelY(cy - r);
+    const long long x2 = f.PixelX(cx + r), y2 = f.PixelY(cy + r);
+    // Beyond the canvas's coordinate range the dot cannot be on the picture: leave it out.
+    if (FitsInt(x1) && FitsInt(y1) && FitsInt(x2) && FitsInt(y2))
+        f.canvas->Ellipse(int(x1), int(y1), int(x2), int(y2));
+}
+
+void DrawSegment(const DrawFrame& f)
+{
+    const SegmentWords s = ReadSegment(f.term);
+    const long long x1 = f.PixelX(s.x1 / f.ux + f.sx), y1 = f.PixelY(s.y1 / f.uy + f.sy);
+    const long long x2 = f.PixelX(s.x2 / f.ux + f.sx), y2 = f.PixelY(s.y2 / f.uy + f.sy);
+    if (FitsInt(x1) && FitsInt(y1) && FitsInt(x2) && FitsInt(y2)) {
+        f.canvas->MoveTo(int(x1), int(y1));
+        f.canvas->LineTo(int(x2), int(y2));
+    }
+}
+
+void DrawGridAxesLabels(const DrawFrame& f)
+{
+    TCanvas& c = *f.canvas;
+    const long long w = f.width, h = f.height;
+    c.SetFontSize(8);
+    c.SetPenStyle(TPenStyle::psDot);
+    for (int i = 0; i <= 16; ++i) {
+        const int x = int(i * w / 16 + f.left);
+        c.MoveTo(x, 0);
+        c.LineTo(x, f.height);
+    }
+    for (int j = 0; j <= 12; ++j) {
+        const int y = int(j * h / 12);
+        c.MoveTo(f.left, y);
+        c.LineTo(f.left + f.width, y);
+    }
+    c.SetPenStyle(TPenStyle::psSolid);
+    for (int j = -8; j <= 8; ++j) {
+        const int x = int(f.PixelX(j));
+        if (j != 0)
+            c.TextOut(x, f.height / 2, FormatTickLabel((j - f.sx) * f.ux, f.ux));
+        if (f.sx == j) {
+            c.MoveTo(x, 0);
+            c.LineTo(x, f.height);
+        }
+    }
+    for (int j = -5; j <= 6; ++j) {
+        const int y = int(f.PixelY(j));
+        if (j != 0)
+            c.TextOut(f.width / 2 + f.left, y, FormatTickLabel((j - f.sy) * f.uy, f.uy));
+        if (f.sy == j) {
+            c.MoveTo(f.left, y);
+            c.LineTo(f.left + f.width, y);
+        }
+    }
+}
+
+// Samples the curve every 1/n centimetre; a NaN value counts as outside the picture.
+template <class Value>
+void DrawCurve(const DrawFrame& f, int n, Value value)
+{
+    TCanvas& c = *f.canvas;
+    const long double lo = f.lower / f.ux + f.sx;
+    const long double hi = f.upper / f.ux + f.sx;
+
+    long double v = value(-8.0L);
+    bool down = std::fabs(v) <= 8;
+    if (down)
+        c.MoveTo(int(f.PixelX(-8.0L)), int(f.PixelY(v)));
+    bool first = true;
+
+    const long long last = 8LL * n;
+    for (long long k = -last; k <= last; ++k) {
+        const long double t = static_cast<long double>(k) / n;
+        if (t < lo || t > hi) {
+            down = std::fabs(v) <= 6;
+            if (down)
+                c.MoveTo(int(f.PixelX(t)), int(f.PixelY(v)));
+            continue;
+        }
+        v = value(t);
+        if (!(std::fabs(v) <= 6)) {
+            down = false;
+        } else if (!down) {
+            c.MoveTo(int(f.PixelX(t)), int(f.PixelY(v)));
+            down = true;
+        } else if (first) {
+            c.MoveTo(int(f.PixelX(t)), int(f.PixelY(v)));
+            first = false;
+        } else {
+            c.LineTo(int(f.PixelX(t)), int(f.PixelY(v)));
+        }
+    }
+}
+
+} // namespace
+
+long long MapX(int width, long double t)
+{
+    return RoundPixel(t * width / 16 + width / 2.0L);
+}
+
+long long MapY(int height, long double y)
+{
+    return RoundPixel(height / 2.0L - y * height / 12);
+}
+
+std::string FormatTickLabel(long double value, long double step)
+{
+    value = std::fabs(value);
+    const char* pattern;
+    if (step > 10)
+        pattern = "0";
+    else if (step > 1)
+        pattern = "0.#";
+    else if (step > 0.1L)
+        pattern = "0.##";
+    else if (step > 0.01L)
+        pattern = "0.###";
+    else if (step > 0.001L)
+        pattern = "0.####";
+    else if (step > 0.0001L)
+        pattern = "0.#####";
+    else if (step > 0.00001L)
+        pattern = "0.######";
+    else
+        pattern = "0.#######";
+    return FormatPattern(value, pattern);
+}
+
+void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TPenStyle penStyle,
+               int penWidth, TColor color, int left, int height, int width, int stepsPerCm,
+               bool withText, const ScaleTexts& texts)
+{
+    DrawFrame f;
+    f.canvas = &canvas;
+    f.left = left;
+    f.height = height;
+    f.width = width;
+    SplitInterval(plotLine, f.term, f.lower, f.upper);
+
+    ReadGuarded(f.lex, [&] { return TermNumber(texts.LEx); });
+    ReadGuarded(f.ley, [&] { return TermNumber(texts.LEy); });
+    ReadGuarded(f.sx, [&] { return -TermNumber(texts.x0) * f.lex; });
+    ReadGuarded(f.sy, [&] { return -TermNumber(texts.y0) * f.ley; });
+    f.ux = f.lex == 0 ? 1 : 1 / f.lex;
+    f.uy = f.ley == 0 ? 1 : 1 / f.ley;
+
+    RewriteTerm(f.term);
+
+    const TColor grid = color == clWhite ? clGridGrey : clGridSilver;
+    canvas.SetFontColor(color);
+    canvas.SetBrushStyle(TBrushStyle::bsClear);
+    canvas.SetPenColor(grid);
+    canvas.SetPenWidth(1);
+
+    if (IsCircleLine(f.term)) {
+        DrawCircle(f);
+        return;
+    }
+    if (IsSegmentLine(f.term)) {
+        DrawSegment(f);
+        return;
+    }
+
+    if (!derivative)
+        DrawGridAxesLabels(f);
+
+    canvas.SetPenColor(color);
+    canvas.SetFontColor(color);
+    canvas.SetPenStyle(penStyle);
+    canvas.SetPenWidth(penWidth);
+
+    const int n = stepsPerCm > 0 ? stepsPerCm : 1;
+    if (derivative)
+        DrawCurve(f, n, [&f](long double t) { return f.SlopeY(t); });
+    else
+        DrawCurve(f, n, [&f](long double t) { return f.CurveY(t); });
+
+    canvas.SetFontSize(12);
+    if (withText) {
+        const long long x = RoundPixel(width * 0.25L) + left;
+        const long long y = RoundPixel(height * 0.05L);
+        canvas.TextOut(int(x), int(y), "f(x)=" + texts.term);
+    }
+}

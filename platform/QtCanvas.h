@@ -1,0 +1,62 @@
+#pragma once
+// A canvas that paints with QPainter, without antialiasing. On raster devices (QImage, QPixmap)
+// lines are set pixel by pixel, so a line's end point stays unpainted and patterns are exact.
+#include "platform/Canvas.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+#include <memory>
+
+class QPaintDevice;
+
+class TQtCanvas : public TCanvas {
+public:
+    // Paints on the device; a painter is begun on the first operation.
+    explicit TQtCanvas(QPaintDevice* device);
+    // Paints with a painter that someone else has begun (a printer page); it is not ended here.
+    explicit TQtCanvas(QPainter* painter);
+    ~TQtCanvas() override;
+    TQtCanvas(const TQtCanvas&) = delete;
+    TQtCanvas& operator=(const TQtCanvas&) = delete;
+
+    // Ends the own painter so the device can be read or shown; the next operation begins again.
+    void End();
+
+    void TextOut(int x, int y, const std::string& cp1252Text) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+
+    // The canvas's default face, mapped by fontconfig.
+    static constexpr const char* kFontFace = "MS Sans Serif";
+
+protected:
+    void DoMoveTo(int x, int y) override;
+    void DoLineTo(int x1, int y1, int x2, int y2) override;
+
+private:
+    QPainter* Painter();          // nullptr when no painter could be begun
+    void UsePen(QPainter* p);     // the canvas pen as a QPainter pen
+    void UseFont(QPainter* p);
+    bool Exact() const { return exact_; }
+    void ExactLine(QPainter* p, long long x1, long long y1, long long x2, long long y2);
+    void VectorLine(QPainter* p, double x1, double y1, double x2, double y2);
+
+    QPaintDevice* device_ = nullptr;
+    QPainter own_;
+    QPainter* external_ = nullptr;
+    bool begun_ = false;
+    bool exact_ = false;          // raster device, identity transform
+    QRect bounds_;                // device pixels, for culling far-away shapes
+
+    // Pen and font as last handed to Qt, rebuilt when the canvas state differs.
+    QPen pen_;
+    TColor penColor_ = 0;
+    int penWidth_ = -1;
+    TPenStyle penStyle_ = TPenStyle::psSolid;
+    QFont font_;
+    int fontSize_ = -1;
+
+    long long dashPos_ = 0;       // pattern position, carried from one LineTo to the next
+};

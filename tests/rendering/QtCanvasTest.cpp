@@ -1,0 +1,389 @@
+#include "platform/QtCanvas.h"
+
+#include "evaluation/mathVell.h"
+#include "rendering/Renderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr QRgb kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGrey = 0x858585;
+
+QImage Black(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    return img;
+}
+
+QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+
+int Count(const QImage& img, QRgb color, QRect area = QRect())
+{
+    if (area.isNull())
+        area = img.rect();
+    area &= img.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += At(img, x, y) == color;
+    return n;
+}
+
+// Bounding box of the pixels that are not black.
+QRect Painted(const QImage& img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (At(img, x, y) != kBlack)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(QtCanvas, LinesLeaveTheirEndPointUnpainted)
+{
+    struct Case { int x1, y1, x2, y2; };
+    const Case cases[] = {
+        {2, 2, 10, 2}, {10, 2, 2, 2}, {5, 1, 5, 9}, {5, 9, 5, 1},
+        {1, 1, 9, 5}, {9, 5, 1, 1}, {3, 20, 8, 35}, {8, 35, 3, 20},
+        {0, 0, 7, 7}, {7, 7, 0, 0}, {30, 10, 20, 14},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x1 << "," << k.y1 << " -> " << k.x2 << "," << k.y2);
+        QImage img = Black(40, 40);
+        {
+            TQtCanvas c(&img);
+            c.SetPenColor(clWhite);
+            c.MoveTo(k.x1, k.y1);
+            c.LineTo(k.x2, k.y2);
+            EXPECT_EQ(std::make_pair(c.PenX(), c.PenY()), std::make_pair(k.x2, k.y2));
+        }
+        EXPECT_EQ(At(img, k.x1, k.y1), kWhite);
+        EXPECT_EQ(At(img, k.x2, k.y2), kBlack);
+        const int n = std::max(std::abs(k.x2 - k.x1), std::abs(k.y2 - k.y1));
+        EXPECT_EQ(Count(img, kWhite), n);   // one pixel per step of the longer axis
+        const QRect box = Painted(img);
+        EXPECT_LE(box.width(), std::abs(k.x2 - k.x1) + 1);
+        EXPECT_LE(box.height(), std::abs(k.y2 - k.y1) + 1);
+    }
+}
+
+TEST(QtCanvas, PolylineJoinsWithoutGapsAndNullLinesPaintNothing)
+{
+    QImage img = Black(20, 20);
+    TQtCanvas c(&img);
+    c.SetPenColor(clWhite);
+    c.MoveTo(2, 3);
+    c.LineTo(2, 3);
+    c.End();
+    EXPECT_EQ(Count(img, kWhite), 0);
+    c.MoveTo(2, 3);
+    c.LineTo(10, 3);
+    c.LineTo(10, 12);
+    c.LineTo(4, 12);
+    c.End();
+    for (int x = 2; x <= 10; ++x)
+        EXPECT_EQ(At(img, x, 3), kWhite) << x;
+    for (int y = 3; y <= 12; ++y)
+        EXPECT_EQ(At(img, 10, y), kWhite) << y;
+    EXPECT_EQ(At(img, 5, 12), kWhite);
+    EXPECT_EQ(At(img, 4, 12), kBlack);
+    EXPECT_EQ(Count(img, kWhite), 8 + 9 + 6);
+}
+
+TEST(QtCanvas, PatternsRunInPixels)
+{
+    QImage img = Black(60, 60);
+    TQtCanvas c(&img);
+    c.SetPenColor(clWhite);
+    c.SetPenStyle(TPenStyle::psDot);
+    c.MoveTo(0, 5);
+    c.LineTo(60, 5);
+    c.MoveTo(59, 10);   // right to left, the pattern starts at the first point
+    c.LineTo(0, 10);
+    c.MoveTo(7, 0);
+    c.LineTo(7, 60);
+    c.SetPenStyle(TPenStyle::psDash);
+    c.MoveTo(0, 20);
+    c.LineTo(60, 20);
+    c.End();
+    for (int i = 0; i < 60; ++i) {
+        const QRgb dot = i % 6 < 3 ? kWhite : kBlack;
+        if (i != 7) {
+            EXPECT_EQ(At(img, i, 5), dot) << i;
+            EXPECT_EQ(At(img, 59 - i, 10), dot) << i;
+        }
+        if (i != 5 && i != 10 && i != 20) {
+            EXPECT_EQ(At(img, 7, i), dot) << i;
+        }
+        if (i != 7) {
+            EXPECT_EQ(At(img, i, 20), i % 24 < 18 ? kWhite : kBlack) << i;
+        }
+    }
+}
+
+TEST(QtCanvas, RectangleExcludesRightAndBottomEdge)
+{
+    QImage a = Black(12, 10), b = Black(12, 10);
+    for (QImage* img : {&a, &b}) {
+        TQtCanvas c(img);
+        c.SetPenColor(clWhite);
+        c.SetBrushColor(clRed);
+        if (img == &a)
+            c.Rectangle(2, 2, 8, 6);
+        else
+            c.Rectangle(8, 6, 2, 2);   // corners in any order
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Painted(a), QRect(2, 2, 6, 4));
+    for (int x = 2; x <= 7; ++x) {
+        EXPECT_EQ(At(a, x, 2), kWhite);
+        EXPECT_EQ(At(a, x, 5), kWhite);
+    }
+    EXPECT_EQ(At(a, 2, 3), kWhite);
+    EXPECT_EQ(At(a, 7, 4), kWhite);
+    EXPECT_EQ(Count(a, kRed), 4 * 2);
+
+    // Clear brush: only the outline; clear pen: only the fill.
+    QImage d = Black(12, 10);
+    TQtCanvas c(&d);
+    c.SetPenColor(clWhite);
+    c.SetBrushStyle(TBrushStyle::bsClear);
+    c.Rectangle(1, 1, 5, 5);
+    c.SetPenStyle(TPenStyle::psClear);
+    c.SetBrushColor(clRed);
+    c.Rectangle(6, 1, 9, 4);
+    c.End();
+    EXPECT_EQ(Count(d, kWhite), 12);
+    EXPECT_EQ(At(d, 2, 2), kBlack);
+    EXPECT_EQ(Count(d, kRed), 9);
+}
+
+TEST(QtCanvas, EllipseFillsItsBoxWithoutTheRightAndBottomEdge)
+{
+    QImage a = Black(30, 30), b = Black(30, 30);
+    for (QImage* img : {&a, &b}) {
+        TQtCanvas c(img);
+        c.SetPenColor(RGB(133, 133, 133));
+        c.SetBrushColor(clRed);
+        if (img == &a)
+            c.Ellipse(10, 10, 20, 20);
+        else
+            c.Ellipse(20, 10, 10, 20);   // as the renderer passes a box with y1 below y2
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Painted(a), QRect(10, 10, 10, 10));
+    EXPECT_EQ(At(a, 15, 15), kRed);
+    EXPECT_EQ(At(a, 10, 10), kBlack);
+    EXPECT_EQ(At(a, 19, 19), kBlack);
+    EXPECT_GT(Count(a, kGrey), 20);
+    // Every rim pixel lies on the box's border or next to the outside.
+    EXPECT_EQ(Count(a, kGrey, QRect(12, 12, 6, 6)), 0);
+}
+
+TEST(QtCanvas, TextFromTheTopLeftCornerInCodePage1252)
+{
+    QImage img = Black(120, 40);
+    TQtCanvas c(&img);
+    c.SetFontColor(clWhite);
+    c.SetBrushStyle(TBrushStyle::bsClear);
+    c.TextOut(5, 5, "8");
+    c.End();
+    const QRect box = Painted(img);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_GE(box.top(), 5);
+    EXPECT_GE(box.left(), 5);
+    EXPECT_LE(box.bottom(), 5 + 14);   // 8 pt at 96 dpi: 11 px font
+    EXPECT_GE(box.height(), 6);
+    EXPECT_EQ(Count(img, kWhite), Count(img, kWhite, box));
+    for (int y = 0; y < img.height(); ++y)   // no antialiasing: only the font colour
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_TRUE(At(img, x, y) == kWhite || At(img, x, y) == kBlack);
+
+    // A solid brush paints the text's background from the corner on.
+    QImage bg = Black(120, 40);
+    TQtCanvas d(&bg);
+    d.SetFontColor(clWhite);
+    d.SetBrushColor(RGB(0, 0, 255));
+    d.TextOut(5, 5, "\x80 \xE4");   // euro sign and a-umlaut
+    d.End();
+    EXPECT_EQ(At(bg, 5, 5), 0x0000FFu);
+    EXPECT_EQ(At(bg, 4, 5), kBlack);
+    EXPECT_GT(Count(bg, kWhite), 10);
+}
+
+TEST(QtCanvas, FontGrowsWithTheDeviceResolution)
+{
+    auto height = [](int dpi) {
+        QImage img = Black(400, 400);
+        img.setDotsPerMeterX(qRound(dpi / 0.0254));
+        img.setDotsPerMeterY(qRound(dpi / 0.0254));
+        TQtCanvas c(&img);
+        c.SetFontColor(clWhite);
+        c.SetBrushStyle(TBrushStyle::bsClear);
+        c.SetFontSize(8);
+        c.TextOut(0, 0, "8");
+        c.End();
+        return Painted(img).height();
+    };
+    const int h96 = height(96), h1200 = height(1200);
+    ASSERT_GT(h96, 0);
+    EXPECT_NEAR(double(h1200) / h96, 12.5, 2.0);
+}
+
+TEST(QtCanvas, FarCoordinatesAreClippedNotOverflowed)
+{
+    QImage img = Black(1024, 768);
+    TQtCanvas c(&img);
+    c.SetPenColor(clWhite);
+    c.MoveTo(512, 384);
+    c.LineTo(2147483584, 384);
+    c.MoveTo(-2000000000, -2000000000);
+    c.LineTo(2000000000, 2000000000);
+    c.End();
+    EXPECT_EQ(At(img, 511, 384), kBlack);
+    EXPECT_EQ(Count(img, kWhite, QRect(512, 384, 512, 1)), 512);
+    for (int i : {0, 100, 383, 767})
+        EXPECT_EQ(At(img, i, i), kWhite) << i;
+
+    QImage disc = Black(1024, 768);
+    TQtCanvas d(&disc);
+    d.SetPenColor(RGB(133, 133, 133));
+    d.SetBrushColor(clRed);
+    d.Ellipse(-2000000000, 2000000000, 2000000000, -2000000000);   // covers the image
+    d.Ellipse(2000000000, 2000000000, 2000000010, 2000000010);     // far away
+    d.Ellipse(-1000, 5000, 1000, 3000);                             // below the image
+    d.End();
+    EXPECT_EQ(Count(disc, kRed), 1024 * 768);
+
+    QImage box = Black(100, 100);
+    TQtCanvas e(&box);
+    e.SetPenColor(clWhite);
+    e.SetBrushColor(clRed);
+    e.Rectangle(-2000000000, 50, 2000000000, 2000000000);
+    e.End();
+    EXPECT_EQ(Count(box, kWhite), 100);        // only the top edge is on the image
+    EXPECT_EQ(Count(box, kRed), 100 * 49);
+}
+
+TEST(QtCanvas, ExternalPainterStaysActive)
+{
+    QImage img = Black(20, 20);
+    QPainter p(&img);
+    {
+        TQtCanvas c(&p);
+        c.SetPenColor(clWhite);
+        c.MoveTo(0, 0);
+        c.LineTo(10, 0);
+        c.End();
+        EXPECT_TRUE(p.isActive());
+        c.LineTo(10, 10);
+    }
+    EXPECT_TRUE(p.isActive());
+    p.end();
+    EXPECT_EQ(Count(img, kWhite), 20);
+}
+
+TEST(QtCanvas, EndShowsThePictureAndTheNextOperationBeginsAgain)
+{
+    QImage img = Black(20, 20);
+    TQtCanvas c(&img);
+    c.SetPenColor(clWhite);
+    c.MoveTo(0, 0);
+    c.LineTo(5, 0);
+    c.End();
+    EXPECT_EQ(Count(img, kWhite), 5);
+    c.LineTo(5, 5);
+    c.End();
+    EXPECT_EQ(Count(img, kWhite), 10);
+}
+
+TEST(QtCanvas, TransformedPainterGetsVectorShapes)
+{
+    // A painter with a transform (as on a printer page) takes the vector path.
+    QImage img = Black(200, 200);
+    QPainter p(&img);
+    p.scale(2, 2);
+    {
+        TQtCanvas c(&p);
+        c.SetPenColor(clWhite);
+        c.MoveTo(10, 10);
+        c.LineTo(90, 10);
+        c.MoveTo(10, 50);
+        c.LineTo(2000000000, 50);
+        c.SetPenWidth(3);
+        c.MoveTo(10, 80);
+        c.LineTo(90, 80);
+        c.SetPenWidth(1);
+        c.SetBrushColor(clRed);
+        c.Ellipse(40, 20, 60, 40);
+        c.Ellipse(-2000000000, 2000000000, -1999999990, 2000000010);
+    }
+    p.end();
+    EXPECT_EQ(At(img, 100, 20), kWhite);
+    EXPECT_EQ(At(img, 195, 100), kWhite);
+    EXPECT_EQ(At(img, 100, 158), kWhite);   // three units wide: six pixels
+    EXPECT_EQ(At(img, 100, 161), kWhite);
+    EXPECT_EQ(At(img, 100, 165), kBlack);
+    EXPECT_EQ(At(img, 100, 60), kRed);
+}
+
+class DrawGraphPixels : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalMark(','); }
+};
+
+TEST_F(DrawGraphPixels, DefaultTermOnTheScreen)
+{
+    QImage img(1024, 768, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TQtCanvas c(&img);
+        c.SetPenColor(clBlack);
+        c.SetBrushColor(clBlack);
+        c.Rectangle(0, 0, 1024, 768);
+        DrawGraph(false, "1/3*x^3-3*x", c, TPenStyle::psSolid, 1, clWhite, 0, 768, 1024, 50, false,
+                  ScaleTexts{});
+        c.End();
+    }
+    // Samples of the curve: its roots, x = 1 (-2,67) and x = 2 (-3,33).
+    for (auto [x, y] : {std::pair{320, 384}, {512, 384}, {704, 384}, {576, 555}, {640, 597}})
+        EXPECT_EQ(At(img, x, y), kWhite) << x << "," << y;
+    // Dotted grid: three pixels on, three off, down the line at x = 1 and along y = 5.
+    for (int y = 1; y < 12; ++y)
+        EXPECT_EQ(At(img, 64, y), y % 6 < 3 ? kGrey : kBlack) << y;
+    for (int x = 100; x < 130; ++x)
+        EXPECT_EQ(At(img, x, 64), x % 6 < 3 ? kGrey : kBlack) << x;
+    // Axes are solid.
+    for (int y = 20; y < 60; ++y)
+        EXPECT_EQ(At(img, 512, y), kGrey) << y;
+    for (int x = 100; x < 112; ++x)
+        EXPECT_EQ(At(img, x, 384), kGrey) << x;
+    // Labels «1» under the x axis right of the centre, «2» right of the y axis.
+    EXPECT_GT(Count(img, kWhite, QRect(576, 385, 14, 15)), 3);
+    EXPECT_GT(Count(img, kWhite, QRect(513, 256, 12, 15)), 3);
+    EXPECT_EQ(Count(img, kWhite, QRect(400, 100, 60, 60)), 0);
+    // No antialiasing and nothing but the three colours.
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const QRgb p = At(img, x, y);
+            ASSERT_TRUE(p == kBlack || p == kWhite || p == kGrey) << x << "," << y << " " << std::hex << p;
+        }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
