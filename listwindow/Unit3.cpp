@@ -1,7 +1,247 @@
 #include "listwindow/Unit3.h"
 
+#include "evaluation/mathVell.h"
+#include "listwindow/RawPrint.h"
+#include "mainwindow/ListFile.h"
+#include "mainwindow/Unit1.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "platform/QtText.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
 TForm3* Form3 = nullptr;
+
+namespace {
+QFont PixelFont(const char* family, int pixels, bool bold = false)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// Folder part: up to and including the last '/'; the name is the rest.
+std::pair<std::string, std::string> SplitPath(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string(), path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// File names come from the system in UTF-8; messages are code page 1252.
+std::string FileMessage(const std::string& path, const char* what, const std::string& reason)
+{
+    return "Die Datei \"" + Utf8ToCp1252(path) + "\" " + what + ".\r" + reason + ".";
+}
+} // namespace
+
+void PlaceRightOf(QWidget* button, const QWidget* previous)
+{
+    button->setGeometry(previous->x() + previous->width(), previous->y(), button->width(),
+                        previous->height());
+}
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent)
 {
+    setWindowTitle(FromCp("Liste (Hinweis: Klick auf Schaubild => Men\xFC verschwindet bzw. erscheint)"));
+    setFont(PixelFont("MS Sans Serif", 11));
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setFixedHeight(20);
+    auto button = [this](QPushButton*& b, const char* caption, int width,
+                         void (TForm3::*handler)(QObject*)) {
+        b = new QPushButton(QString::fromLatin1(caption), Panel1);
+        b->resize(width, 20);
+        // Enter on a focused button presses it, as on the buttons of a form.
+        b->setAutoDefault(true);
+        connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+    };
+    button(BZurueck, "Alle Schaubilder zeigen", 115, &TForm3::BZurueckClick);
+    button(BOk, "OK", 30, &TForm3::BOkClick);
+    button(BAbbruch, "Abbruch", 50, &TForm3::BAbbruchClick);
+    button(BSpeichern, "Speichern", 65, &TForm3::BSpeichernClick);
+    button(BEinlesen, "Einlesen", 48, &TForm3::BEinlesenClick);
+    button(BDrucken, "Drucken", 57, &TForm3::BDruckenClick);
+
+    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
+    Memo1->setFont(PixelFont("Courier New", 13, true));
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    RestrictToCp1252(Memo1);
+    Memo1->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Memo1, 1);
+
+    QWidget::setTabOrder(BZurueck, BOk);
+    QWidget::setTabOrder(BOk, BSpeichern);
+    QWidget::setTabOrder(BSpeichern, BEinlesen);
+    QWidget::setTabOrder(BEinlesen, BAbbruch);
+    QWidget::setTabOrder(BAbbruch, BDrucken);
+    QWidget::setTabOrder(BDrucken, Memo1);
+
+    // Outer 660 x 375 with a sizeable frame and a caption around the client area.
+    move(290, 397);
+    resize(652, 344);
+    FormCreate();
+}
+
+void TForm3::FormCreate()
+{
+    BZurueck->setGeometry(0, 0, BZurueck->width(), Panel1->height());
+    PlaceRightOf(BOk, BZurueck);
+    PlaceRightOf(BAbbruch, BOk);
+    PlaceRightOf(BSpeichern, BAbbruch);
+    PlaceRightOf(BEinlesen, BSpeichern);
+    PlaceRightOf(BDrucken, BEinlesen);
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shift+Enter would insert a line separator, which code page 1252 cannot hold:
+    // make it an ordinary line end.
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & Qt::ShiftModifier) && !Memo1->isReadOnly()) {
+            Memo1->textCursor().insertBlock();
+            Memo1->ensureCursorVisible();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- the text ----
+
+std::string TForm3::MemoText() const
+{
+    // toPlainText() would turn no-break spaces into blanks; the raw text keeps them.
+    const QString raw = Memo1->document()->toRawText();
+    std::string out;
+    out.reserve(std::size_t(raw.size()));
+    for (QChar c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            out += "\r\n";
+        } else {
+            auto b = UnicodeToCp1252(c.unicode());
+            out += b ? char(*b) : '?';
+        }
+    }
+    return out;
+}
+
+void TForm3::SetMemoText(const std::string& cp1252)
+{
+    QString text = FromCp(cp1252);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Memo1->setPlainText(text);
+}
+
+std::vector<std::string> TForm3::MemoLines() const
+{
+    const std::string text = MemoText();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// ---- buttons ----
+
+void TForm3::BOkClick(QObject*)
+{
+    Form1->PlotListClear();
+    Form1->SetTerm(std::string());
+    const std::vector<std::string> lines = MemoLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (IsBlank(lines[i]))
+            continue;
+        if (i == 0)
+            Form1->SetTerm(lines[i]);
+        Form1->PlotListAdd(lines[i]);
+    }
+    hide();
+}
+
+void TForm3::BAbbruchClick(QObject*)
+{
+    hide();
+}
+
+void TForm3::BZurueckClick(QObject*)
+{
+    // When "Alle" was unchecked, checking it draws the old list at once.
+    Form1->CBAlle->setChecked(true);
+    BOkClick(nullptr);
+    Form1->Schaubild1Click(nullptr);
+}
+
+void TForm3::BSpeichernClick(QObject*)
+{
+    auto [folder, name] = SplitPath(LastListPath);
+    auto chosen = RunFileDialog(FileDialogKind::Save, folder, name);
+    if (!chosen) {
+        LastListPath = name;
+        return;
+    }
+    std::string error;
+    if (!WriteFileAtomically(*chosen, MemoText(), error)) {
+        ShowMessage(FileMessage(*chosen, "kann nicht gespeichert werden", error));
+        return;
+    }
+    LastListPath = *chosen;
+}
+
+void TForm3::BEinlesenClick(QObject*)
+{
+    auto [folder, name] = SplitPath(LastListPath);
+    auto chosen = RunFileDialog(FileDialogKind::Open, folder, name);
+    if (!chosen) {
+        LastListPath = name;
+        return;
+    }
+    std::string bytes, error;
+    bool tooLarge = false;
+    if (!ReadFileBytes(*chosen, bytes, error, kMaxMemoBytes, &tooLarge)) {
+        if (tooLarge)
+            ShowMessage(FileMessage(*chosen, "ist zu gro\xDF f\xFCr das Textfeld",
+                                    "Es fasst h\xF6" "chstens 16 MiB"));
+        else
+            ShowMessage(FileMessage(*chosen, "kann nicht ge\xF6" "ffnet werden", error));
+        return;
+    }
+    SetMemoText(NormalizeLineEnds(bytes));
+    LastListPath = *chosen;
+}
+
+void TForm3::BDruckenClick(QObject*)
+{
+    // Six blanks make the left margin; only the final form feed ends the page.
+    for (const std::string& line : MemoLines())
+        PrintToDefaultPrinter("      " + line + "\r\n");
+    PrintToDefaultPrinter("\f");
 }

@@ -1,0 +1,47 @@
+// "Drucken" of the list window against a real spooler: a private cupsd that this test starts.
+#include "listwindow/Unit3.h"
+#include "tests/listwindow/PrivateCupsd.h"
+#include "tests/support/Gui.h"
+
+#include <gtest/gtest.h>
+
+class ListPrint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (auto why = PrivateCupsd::Unavailable())
+            GTEST_SKIP() << *why;
+        std::string why;
+        ASSERT_TRUE(cupsd_.Start(why)) << why;
+        ClearMessages();
+    }
+    void TearDown() override { cupsd_.Stop(); }
+
+    PrivateCupsd cupsd_;
+};
+
+TEST_F(ListPrint, EveryLineIsARawDocumentOfItsOwnThenAFormFeed)
+{
+    std::string why;
+    ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
+    Form3->SetMemoText("x^2\r\n\r\n");
+    Form3->BDruckenClick(nullptr);
+
+    auto jobs = cupsd_.Jobs();
+    ASSERT_EQ(jobs.size(), 3u) << cupsd_.ErrorLog();
+    const char* bytes[] = {"      x^2\r\n", "      \r\n", "\f"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(jobs[i].title, "My Document") << i;
+        EXPECT_EQ(jobs[i].bytes, bytes[i]) << i;
+    }
+    EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(ListPrint, WithoutDefaultPrinterNothingIsPrintedOrReported)
+{
+    Form3->SetMemoText("x^2\r\n\r\n");
+    Form3->BDruckenClick(nullptr);
+    EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
+    EXPECT_TRUE(cupsd_.Jobs().empty());
+    EXPECT_TRUE(RecordedMessages().empty());
+}

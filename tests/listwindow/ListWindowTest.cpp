@@ -1,0 +1,378 @@
+// The list window driven in-process: layout, take-over into the plot list, saving and loading.
+#include "listwindow/Unit3.h"
+#include "mainwindow/Unit1.h"
+#include "platform/Canvas.h"
+#include "rendering/Unit2.h"
+#include "tests/support/Gui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+namespace {
+void SetPlotList(const Lines& lines, const std::string& term)
+{
+    Form1->PlotListClear();
+    for (const auto& l : lines)
+        Form1->PlotListAdd(l);
+    Form1->SetTerm(term);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Logs what tells drawings apart: a picture filled from the corner, and circles by centre.
+class EventCanvas : public TCanvas {
+public:
+    std::vector<std::string> events;
+    void TextOut(int, int, const std::string&) override {}
+    void Ellipse(int x1, int, int x2, int) override { events.push_back("circle " + std::to_string((x1 + x2) / 2)); }
+    void Rectangle(int x1, int y1, int, int) override
+    {
+        if (x1 == 0 && y1 == 0)
+            events.push_back("picture");
+    }
+
+protected:
+    void DoLineTo(int, int, int, int) override {}
+};
+} // namespace
+
+class ListWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/sb-listwin-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ClearMessages();
+        DialogCalls().clear();
+        Form3->LastListPath.clear();
+        Form3->hide();
+        QSignalBlocker block(Form1->CBAlle);
+        Form1->CBAlle->setChecked(false);
+    }
+    void TearDown() override
+    {
+        Form2->CanvasOverride = nullptr;
+        Form2->hide();
+        Form3->hide();
+        fs::remove_all(dir_);
+    }
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+    // Loads a file through "Einlesen" and saves it again through "Speichern".
+    std::string LoadAndSave(const std::string& bytes)
+    {
+        WriteBytes(Path("in.txt"), bytes);
+        QueueFileDialogAnswer(Path("in.txt"));
+        Form3->BEinlesenClick(nullptr);
+        QueueFileDialogAnswer(Path("out.txt"));
+        Form3->BSpeichernClick(nullptr);
+        return ReadBytes(Path("out.txt"));
+    }
+
+    std::string dir_;
+};
+
+TEST_F(ListWindow, LayoutAsDesigned)
+{
+    EXPECT_EQ(Form3->windowTitle(),
+              QString::fromUtf8("Liste (Hinweis: Klick auf Schaubild => Menü verschwindet bzw. erscheint)"));
+    EXPECT_EQ(Form3->pos(), QPoint(290, 397));
+    Form3->show();
+    ProcessEvents();
+    EXPECT_EQ(Form3->Panel1->geometry(), QRect(0, 0, Form3->width(), 20));
+    EXPECT_EQ(Form3->Memo1->geometry(), QRect(0, 20, Form3->width(), Form3->height() - 20));
+
+    struct Button {
+        QPushButton* button;
+        const char* caption;
+        int left, width;
+    } buttons[] = {
+        {Form3->BZurueck, "Alle Schaubilder zeigen", 0, 115}, {Form3->BOk, "OK", 115, 30},
+        {Form3->BAbbruch, "Abbruch", 145, 50},                {Form3->BSpeichern, "Speichern", 195, 65},
+        {Form3->BEinlesen, "Einlesen", 260, 48},              {Form3->BDrucken, "Drucken", 308, 57},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->parentWidget(), Form3->Panel1) << b.caption;
+        EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
+        EXPECT_EQ(b.button->geometry(), QRect(b.left, 0, b.width, 20)) << b.caption;
+    }
+
+    QWidget* order[] = {Form3->BZurueck, Form3->BOk, Form3->BSpeichern, Form3->BEinlesen,
+                        Form3->BAbbruch, Form3->BDrucken, Form3->Memo1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        QWidget* next = order[i]->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, order[i + 1]) << i;
+    }
+
+    QFont font = Form3->Memo1->font();
+    EXPECT_EQ(font.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(font.pixelSize(), 13);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(Form3->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+TEST_F(ListWindow, OpensWithACopyOfThePlotListAndOkGivesItBack)
+{
+    SetPlotList({"x^2", "sin(x)"}, "tan(x)");
+    Form1->Listebearbeiten1Click(nullptr);
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(Form3->Memo1->toPlainText(), QStringLiteral("x^2\nsin(x)\n"));
+    EXPECT_EQ(Form3->MemoLines(), (Lines{"x^2", "sin(x)"}));
+
+    Form3->BOkClick(nullptr);
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_EQ(Form1->PlotList(), (Lines{"x^2", "sin(x)"}));
+    EXPECT_EQ(Form1->Term(), "x^2");
+}
+
+TEST_F(ListWindow, OkTakesNonBlankLinesAndOnlyANonBlankFirstLineAsTerm)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Lines list;
+        std::string term;
+    } cases[] = {
+        {"blank lines skipped", "\r\nx^2\r\n  \r\nsin(x)", {"x^2", "sin(x)"}, ""},
+        {"blanks kept", "  x^2  \r\nsin(x)\r\n", {"  x^2  ", "sin(x)"}, "  x^2  "},
+        {"no line end", "cos(x)", {"cos(x)"}, "cos(x)"},
+        {"8-bit text", U("f(x)=ä·x\r\n"), {U("f(x)=ä·x")}, U("f(x)=ä·x")},
+        {"empty text", "", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SetPlotList({"old", "older"}, "old");
+        Form1->Listebearbeiten1Click(nullptr);
+        Form3->SetMemoText(c.text);
+        Form3->BOkClick(nullptr);
+        EXPECT_EQ(Form1->PlotList(), c.list) << c.name;
+        EXPECT_EQ(Form1->Term(), c.term) << c.name;
+        EXPECT_FALSE(Form3->isVisible()) << c.name;
+    }
+}
+
+TEST_F(ListWindow, BlankFirstLineLeavesTheTermToThePaintAndBlanksToTheNextDrawing)
+{
+    Form1->Listebearbeiten1Click(nullptr);
+    Form3->SetMemoText("\r\nx^2\r\n  \r\nsin(x)\r\n");
+    Form3->BOkClick(nullptr);
+    EXPECT_EQ(Form1->Term(), "");
+    Form1->FormPaint();
+    EXPECT_EQ(Form1->Term(), "x^2");
+
+    Form1->Listebearbeiten1Click(nullptr);
+    Form3->SetMemoText("  x^2  \r\nsin(x)\r\n");
+    Form3->BOkClick(nullptr);
+    EXPECT_EQ(Form1->PlotList(), (Lines{"  x^2  ", "sin(x)"}));
+    Form1->PromoteTerm(Form1->Term());
+    EXPECT_EQ(Form1->PlotList().front(), "x^2");
+    EXPECT_EQ(Form1->PlotList().back(), "sin(x)");
+    EXPECT_EQ(Form1->Term(), "  x^2  ");
+}
+
+TEST_F(ListWindow, AbbruchTakesNothingOverAndOpeningAgainRefills)
+{
+    SetPlotList({"x^2", "sin(x)"}, "x^2");
+    Form1->Listebearbeiten1Click(nullptr);
+    Form3->Memo1->setFocus();
+    QTest::keyClicks(Form3->Memo1, "cos(x)");
+    Form3->BAbbruchClick(nullptr);
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_EQ(Form1->PlotList(), (Lines{"x^2", "sin(x)"}));
+    EXPECT_EQ(Form1->Term(), "x^2");
+    EXPECT_NE(Form3->MemoText().find("cos(x)"), std::string::npos);
+
+    Form1->Listebearbeiten1Click(nullptr);
+    EXPECT_EQ(Form3->MemoText(), "x^2\r\nsin(x)\r\n");
+}
+
+TEST_F(ListWindow, AlleSchaubilderChecksAlleDrawsTheOldListThenTheNewOne)
+{
+    EventCanvas canvas;
+    Form2->CanvasOverride = &canvas;
+    SetPlotList({"Kreis 1 0 1/20"}, "Kreis 1 0 1/20");
+    Form1->Listebearbeiten1Click(nullptr);
+    Form3->SetMemoText("Kreis 2 0 1/20\r\nKreis 3 0 1/20\r\n");
+    Form3->BZurueckClick(nullptr);
+
+    EXPECT_TRUE(Form1->CBAlle->isChecked());
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Form1->PlotList(), (Lines{"Kreis 2 0 1/20", "Kreis 3 0 1/20"}));
+    ASSERT_EQ(canvas.events.size(), 5u);
+    EXPECT_EQ(canvas.events[0], "picture");
+    EXPECT_EQ(canvas.events[2], "picture");
+    // Circles at x = 1, then 2 and 3: further right each time.
+    auto centre = [&](int i) { return std::stoi(canvas.events[std::size_t(i)].substr(7)); };
+    EXPECT_LT(centre(1), centre(3));
+    EXPECT_LT(centre(3), centre(4));
+
+    // With "Alle" already checked only the new list is drawn.
+    canvas.events.clear();
+    Form1->Listebearbeiten1Click(nullptr);
+    Form3->BZurueckClick(nullptr);
+    EXPECT_EQ(canvas.events.size(), 3u);
+}
+
+TEST_F(ListWindow, SavesAndLoadsTheTextByteForByte)
+{
+    std::string allBytes;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            allBytes += char(b);
+    struct Case {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"CR LF", "x^2\r\nsin(x)\r\n", "x^2\r\nsin(x)\r\n"},
+        {"last line without end", "x^2\r\nsin(x)", "x^2\r\nsin(x)"},
+        {"lone LF", "x^2\nsin(x)\n", "x^2\r\nsin(x)\r\n"},
+        {"lone CR", "x^2\rsin(x)", "x^2\r\nsin(x)"},
+        {"NUL ends the text", "x^2\r\nsin\0(x)\r\n"s, "x^2\r\nsin"},
+        {"umlauts and middle dot", U("Größe·ä\r\nÄÖÜß\r\n"), U("Größe·ä\r\nÄÖÜß\r\n")},
+        {"every byte but CR, LF and NUL", allBytes + "\r\n", allBytes + "\r\n"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadAndSave(c.in), c.out) << c.name;
+    EXPECT_TRUE(RecordedMessages().empty());
+
+    LoadAndSave(U("Größe·\r\n"));
+    EXPECT_EQ(Form3->Memo1->toPlainText(), QString::fromUtf8("Größe·\n"));
+}
+
+TEST_F(ListWindow, SavesTheListAsTakenAndTheTextAsTyped)
+{
+    SetPlotList({"x^2", "sin(x)"}, "x^2");
+    Form1->Listebearbeiten1Click(nullptr);
+    QueueFileDialogAnswer(Path("kurven.txt"));
+    Form3->BSpeichernClick(nullptr);
+    EXPECT_EQ(ReadBytes(Path("kurven.txt")), "x^2\r\nsin(x)\r\n");
+    EXPECT_EQ(ReadBytes(Path("kurven.txt")).size(), 13u);
+
+    Form3->SetMemoText("");
+    Form3->Memo1->setFocus();
+    QTest::keyClicks(Form3->Memo1, "x^2");
+    QTest::keyClick(Form3->Memo1, Qt::Key_Return);
+    QTest::keyClicks(Form3->Memo1, "a");
+    QTest::keyClick(Form3->Memo1, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(Form3->Memo1, "sin(x)");
+    QueueFileDialogAnswer(Path("getippt.txt"));
+    Form3->BSpeichernClick(nullptr);
+    EXPECT_EQ(ReadBytes(Path("getippt.txt")), "x^2\r\na\r\nsin(x)");
+}
+
+TEST_F(ListWindow, TextFieldTakesOnlyWhatCodePage1252Holds)
+{
+    Form3->SetMemoText("");
+    Form3->Memo1->insertPlainText(QString::fromUtf8("a€b✓c\u2028d"));
+    EXPECT_EQ(Form3->MemoText(), "a\x80" "bcd");
+}
+
+TEST_F(ListWindow, DialogsShareTheLastPathAndACancelKeepsOnlyTheName)
+{
+    Form3->SetMemoText("x^2\r\n");
+    QueueFileDialogAnswer(Path("kurven.txt"));
+    Form3->BSpeichernClick(nullptr);
+    EXPECT_EQ(Form3->LastListPath, Path("kurven.txt"));
+
+    QueueFileDialogAnswer(Path("kurven.txt"));
+    Form3->BSpeichernClick(nullptr);
+    QueueFileDialogAnswer(std::nullopt);
+    Form3->BSpeichernClick(nullptr);
+    EXPECT_EQ(Form3->LastListPath, "kurven.txt");
+    QueueFileDialogAnswer(std::nullopt);
+    Form3->BEinlesenClick(nullptr);
+    EXPECT_EQ(Form3->LastListPath, "kurven.txt");
+    QueueFileDialogAnswer(Path("kurven.txt"));
+    Form3->BEinlesenClick(nullptr);
+    EXPECT_EQ(Form3->LastListPath, Path("kurven.txt"));
+    QueueFileDialogAnswer(std::nullopt);
+    Form3->BEinlesenClick(nullptr);
+
+    const std::string folder = dir_ + "/";
+    struct Expected {
+        bool save;
+        std::string dir, name;
+    } expected[] = {
+        {true, "", ""},
+        {true, folder, "kurven.txt"},
+        {true, folder, "kurven.txt"},
+        {false, "", "kurven.txt"},
+        {false, "", "kurven.txt"},
+        {false, folder, "kurven.txt"},
+    };
+    ASSERT_EQ(DialogCalls().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(DialogCalls()[i].save, expected[i].save) << i;
+        EXPECT_EQ(DialogCalls()[i].startDir, expected[i].dir) << i;
+        EXPECT_EQ(DialogCalls()[i].fileName, expected[i].name) << i;
+    }
+    EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
+{
+    fs::create_directory(Path("ordner"));
+    WriteBytes(Path("gross.txt"), "");
+    fs::resize_file(Path("gross.txt"), kMaxMemoBytes + 1);
+    struct Case {
+        bool save;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {true, Path("fehlt/liste.txt"),
+         "Die Datei \"" + Path("fehlt/liste.txt") + "\" kann nicht gespeichert werden.\r"
+         "Die Datei oder ein Ordner im Pfad ist nicht vorhanden."},
+        {true, Path("ordner"),
+         "Die Datei \"" + Path("ordner") + "\" kann nicht gespeichert werden.\r"
+         "Der Name bezeichnet einen Ordner."},
+        {false, Path("fehlt.txt"),
+         "Die Datei \"" + Path("fehlt.txt") + "\" kann nicht ge\xF6" "ffnet werden.\r"
+         "Die Datei oder ein Ordner im Pfad ist nicht vorhanden."},
+        {false, Path("gross.txt"),
+         "Die Datei \"" + Path("gross.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
+         "Es fasst h\xF6" "chstens 16 MiB."},
+    };
+    for (const auto& c : cases) {
+        ClearMessages();
+        Form3->LastListPath = "/vorher/liste.txt";
+        Form3->SetMemoText("x^2\r\n");
+        QueueFileDialogAnswer(c.path);
+        if (c.save)
+            Form3->BSpeichernClick(nullptr);
+        else
+            Form3->BEinlesenClick(nullptr);
+        EXPECT_EQ(RecordedMessages(), Lines{c.message}) << c.path;
+        EXPECT_EQ(Form3->MemoText(), "x^2\r\n") << c.path;
+        EXPECT_EQ(Form3->LastListPath, "/vorher/liste.txt") << c.path;
+    }
+    EXPECT_FALSE(fs::exists(Path("fehlt")));
+}
