@@ -55,6 +55,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent)
     setFont(PixelFont("MS Sans Serif", 11));
 
     Panel1 = new QFrame(this);
+    // DejaVu Sans, which "MS Sans Serif" maps to, is too wide for the designed button widths;
+    // Liberation Sans comes closer to the old face.
+    Panel1->setFont(PixelFont("Liberation Sans", 11));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setFixedHeight(20);
     auto button = [this](QPushButton*& b, const char* caption, int width,
