@@ -1,1 +1,583 @@
-// placeholder
+#include "evaluation/mathVell.h"
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "evaluation/NumberText.h"
+
+std::string LastError;
+
+namespace {
+
+char gDecimalMark = ',';
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kHalfPi = 1.570796326794896619231321691639751442L;
+constexpr long double kDegree = 0.017453292519943295769236907684886127L;   // pi/180
+constexpr long double kLn10 = 2.302585092994045684017991454684364208L;
+constexpr long double kLn2 = 0.693147180559945309417232121458176568L;
+constexpr long double kSlopeStep = 1e-6L;
+constexpr long double kSlopeOnFault = 6.1L;
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+
+// What a guarded function or the evaluator has to tell the user.
+enum class Note : unsigned char {
+  None, Bracket, Syntax, Fault, OwnFault, DivZero, LogOf, ArcSin, ArcCos, Tan, NegRoot
+};
+
+std::string GuardText(Note note, long double value) {
+  switch (note) {
+    case Note::DivZero: return "Div. durch Null";
+    case Note::NegRoot: return "Fehler:neg. Wurzel";
+    case Note::LogOf: return "Logarithmus von " + GeneralNumber(value);
+    case Note::ArcSin: return "asn" + GeneralNumber(value);
+    case Note::ArcCos: return "acs" + GeneralNumber(value);
+    case Note::Tan: return "tan" + GeneralNumber(value);
+    default: return {};
+  }
+}
+
+// The guarded functions without their reporting, so that the evaluator can defer the text.
+long double LnCore(long double a, Note& note) {
+  if (a < GuardEpsilon) {
+    note = Note::LogOf;
+    return 0;
+  }
+  return logl(a);
+}
+
+long double ArcSinCore(long double a, Note& note) {
+  if (fabsl(a - 1) < GuardEpsilon) return kHalfPi;
+  if (fabsl(a + 1) < GuardEpsilon) return -kHalfPi;
+  const long double square = a * a;
+  if (std::isinf(square)) return square;   // the overflow is a fault, as it would trap
+  if (square >= 1) {
+    note = Note::ArcSin;
+    return 0;
+  }
+  return ArcTan2(a, sqrtl(1 - square));
+}
+
+long double ArcCosCore(long double a, Note& note) {
+  if (fabsl(a - 1) < GuardEpsilon) return 0;
+  if (fabsl(a + 1) < GuardEpsilon) return kPi;
+  const long double square = a * a;
+  if (std::isinf(square)) return square;
+  if (square >= 1) {
+    note = Note::ArcCos;
+    return 0;
+  }
+  return ArcTan2(sqrtl(1 - square), a);
+}
+
+long double TanCore(long double a, Note& note) {
+  const long double c = cosl(a);
+  if (c == 0) {
+    note = Note::Tan;
+    return 0;
+  }
+  return sinl(a) / c;
+}
+
+long double SqrtCore(long double a, Note& note) {
+  if (a < 0) {
+    note = Note::NegRoot;
+    return 0;
+  }
+  return sqrtl(a);
+}
+
+long double DivideCore(long double p, long double q, Note& note) {
+  if (fabsl(q) < GuardEpsilon) {
+    note = Note::DivZero;
+    return 0;
+  }
+  return p / q;
+}
+
+template <typename Core>
+long double Reported(Core core, long double argument) {
+  Note note = Note::None;
+  const long double value = core(note);
+  if (note != Note::None) ReportError(GuardText(note, argument));
+  return value;
+}
+
+// Operators in the order of the searches: the index is the precedence, loosest first.
+constexpr unsigned char kOpen = 7, kClose = 8, kOther = 255;
+constexpr std::array<unsigned char, 256> kClass = [] {
+  std::array<unsigned char, 256> c{};
+  c.fill(kOther);
+  c['+'] = 0;
+  c['-'] = 1;
+  c['*'] = 2;
+  c[0xB7] = 3;   // middle dot
+  c['/'] = 4;
+  c[':'] = 5;
+  c['^'] = 6;
+  c['('] = kOpen;
+  c[')'] = kClose;
+  return c;
+}();
+
+enum Function : unsigned char {
+  kLg, kLn, kLb, kSin, kCos, kSinDeg, kAtn, kAsn, kAcs, kAtnDeg, kAsnDeg, kAcsDeg, kCosDeg,
+  kTan, kTanDeg, kAbs, kExp, kWur, kInt, kRou, kNoFunction
+};
+
+constexpr std::array<std::string_view, 17> kThreeLetterNames = {
+  "sin", "cos", "si_", "atn", "asn", "acs", "at_", "as_", "ac_", "co_", "tan", "ta_",
+  "abs", "exp", "wur", "int", "rou"};
+
+Function FunctionAt(std::string_view s) {
+  if (s.size() >= 2 && s[0] == 'l') {
+    if (s[1] == 'g') return kLg;
+    if (s[1] == 'n') return kLn;
+    if (s[1] == 'b') return kLb;
+  }
+  if (s.size() >= 3) {
+    const std::string_view head = s.substr(0, 3);
+    for (std::size_t i = 0; i < kThreeLetterNames.size(); ++i)
+      if (head == kThreeLetterNames[i]) return Function(kSin + i);
+  }
+  return kNoFunction;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsMark(char c) { return c == ',' || c == '.' || c == gDecimalMark; }
+
+constexpr std::array<long double, 28> kPowersOfTen = {
+  1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L,
+  1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L,
+  1e27L};
+
+// The rare long forms go through the C library with the locale's decimal point.
+[[gnu::noinline]] bool ConvertLong(bool negative, std::string_view ints, std::string_view fracs,
+                                   bool expNegative, std::string_view exps, long double& value) {
+  std::string text;
+  text.reserve(ints.size() + fracs.size() + exps.size() + 8);
+  if (negative) text += '-';
+  text += ints.empty() ? std::string_view("0") : ints;
+  text += std::localeconv()->decimal_point;
+  text += fracs;
+  if (!exps.empty()) {
+    text += 'e';
+    if (expNegative) text += '-';
+    text += exps;
+  }
+  char* end = nullptr;
+  const long double v = strtold(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || std::isinf(v)) return false;
+  value = v;
+  return true;
+}
+
+// Number reading: [sign] digits with at most one mark, then optionally E [sign] [digits].
+bool ReadNumber(std::string_view s, long double& value) {
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const std::size_t intStart = i;
+  while (i < n && IsDigit(s[i])) ++i;
+  const std::string_view ints = s.substr(intStart, i - intStart);
+  std::string_view fracs;
+  bool mark = false;
+  if (i < n && IsMark(s[i])) {
+    mark = true;
+    const std::size_t fracStart = ++i;
+    while (i < n && IsDigit(s[i])) ++i;
+    fracs = s.substr(fracStart, i - fracStart);
+  }
+  if (ints.empty() && !mark) return false;
+  bool expNegative = false;
+  std::string_view exps;
+  if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
+    const std::size_t expStart = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    exps = s.substr(expStart, i - expStart);
+  }
+  if (i != n) return false;
+
+  // Up to 19 significant digits and a power of ten up to 1e27 are exact, so one
+  // multiplication or division gives the correctly rounded value.
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  for (std::string_view part : {ints, fracs})
+    for (char c : part) {
+      if (mantissa == 0 && c == '0') continue;
+      if (++significant > 19) break;
+      mantissa = mantissa * 10 + std::uint64_t(c - '0');
+    }
+  if (mantissa == 0) {
+    value = negative ? -0.0L : 0.0L;
+    return true;
+  }
+  long exponent = 0;
+  for (char c : exps) exponent = std::min(exponent * 10 + (c - '0'), 1000000L);
+  if (expNegative) exponent = -exponent;
+  const long scale = exponent - long(fracs.size());
+  if (significant > 19 || scale < -27 || scale > 27)
+    return ConvertLong(negative, ints, fracs, expNegative, exps, value);
+  long double v = static_cast<long double>(mantissa);
+  v = scale < 0 ? v / kPowersOfTen[-scale] : v * kPowersOfTen[scale];
+  value = negative ? -v : v;
+  return true;
+}
+
+// The last message of one evaluation, spelled out only when the evaluation is over.
+struct Pending {
+  Note note = Note::None;
+  bool zero = false;        // the quoted term has the "0" of step 3 in front
+  std::string_view text;
+  long double value = 0;
+  int count = 0;
+};
+
+std::string Spell(const Pending& p) {
+  std::string quoted = p.zero ? "0" : "";
+  quoted += p.text;
+  switch (p.note) {
+    case Note::Bracket: return quoted + "|" + std::to_string(p.count) + " Klammern zu viel!";
+    case Note::Syntax: return "Syntaxf. in " + quoted;
+    case Note::Fault: return "Fehler in " + quoted;
+    case Note::OwnFault: return quoted;
+    default: return GuardText(p.note, p.value);
+  }
+}
+
+// A term is the view s, with "0" in front of it when zero is set (step 3). Every part is a
+// view into the one blank-free copy of the text.
+class Evaluator {
+ public:
+  explicit Evaluator(long double x) : x_(x) {}
+
+  long double Run(std::string_view term) {
+    const bool zero = term[0] == '-';
+    long double v = Value(zero, term);
+    if (aborted_) {
+      v = 0;
+      Record(Note::Fault, zero, term);
+    }
+    if (pending_.note != Note::None) ReportError(Spell(pending_));
+    return v;
+  }
+
+ private:
+  void Record(Note note, bool zero, std::string_view text, int count = 0) {
+    pending_ = {note, zero, text, 0, count};
+  }
+  void RecordGuard(Note note, long double value) { pending_ = {note, false, {}, value, 0}; }
+
+  long double Value(bool zero, std::string_view s) {
+    if (s.empty()) return 0;   // also "0" alone, which is left of a leading "-"
+    if (depth_ == kMaxNesting) {
+      aborted_ = true;
+      return 0;
+    }
+    ++depth_;
+    // One right-to-left walk finds the right-most operator of every kind at depth 0; the
+    // loosest one found decides, just as seven searches in precedence order would.
+    const int n = int(s.size());
+    const int first = zero ? 0 : 1;
+    int best = kOther, bestAt = -1, count = 0;
+    for (int i = n - 1; i >= 0; --i) {
+      const unsigned char c = kClass[static_cast<unsigned char>(s[i])];
+      if (c < kOpen) {
+        if (count == 0 && c < best && i >= first) {
+          best = c;
+          bestAt = i;
+        }
+      } else if (c == kClose) {
+        ++count;
+      } else if (c == kOpen) {
+        --count;
+      }
+    }
+    // Every search that fails on unbalanced brackets records the bracket message.
+    if (count != 0 && best != 0) Record(Note::Bracket, zero, s, count);
+    const long double v = best != kOther ? Chain(zero, s, best, bestAt, count) : Leaf(zero, s);
+    --depth_;
+    return v;
+  }
+
+  // Splitting at the right-most operator makes the left part split again at the next one
+  // to the left; the parts are taken here from left to right instead, without recursion.
+  long double Chain(bool zero, std::string_view s, int op, int last, int total) {
+    const char opChar = s[last];
+    const int n = int(s.size());
+    const int first = zero ? 0 : 1;
+    int j = 0, before = 0;   // before: ')' minus '(' left of j
+    auto nextSplit = [&]() {
+      for (; j < last; ++j) {
+        const char c = s[j];
+        if (c == ')') {
+          ++before;
+        } else if (c == '(') {
+          --before;
+        } else if (c == opChar && before == total && j >= first) {
+          return j++;
+        }
+      }
+      return last;
+    };
+    int at = nextSplit();
+    long double v = Value(zero, s.substr(0, at));
+    for (;;) {
+      if (aborted_) return 0;
+      const int end = at == last ? n : nextSplit();
+      const std::string_view right = s.substr(at + 1, end - at - 1);
+      const long double r = Value(!right.empty() && right[0] == '-', right);
+      if (aborted_) return 0;
+      v = Combine(op, v, r, zero, s.substr(0, end));
+      if (end == n) return v;
+      at = end;
+    }
+  }
+
+  long double Combine(int op, long double left, long double right, bool zero,
+                      std::string_view term) {
+    long double v;
+    switch (op) {
+      case 0: v = left + right; break;
+      case 1: v = left - right; break;
+      case 2:
+      case 3: v = left * right; break;
+      case 4:
+      case 5: {
+        Note note = Note::None;
+        v = DivideCore(left, right, note);
+        if (note != Note::None) RecordGuard(note, right);
+        break;
+      }
+      default: {
+        const long double n = nearbyintl(right);   // halves to even
+        const long double size = fabsl(n);
+        if (size > kMaxPowerExponent || size > budget_) {
+          v = kNaN;
+        } else {
+          budget_ -= long(size);
+          v = IntPower(int(n), left);
+        }
+      }
+    }
+    if (!std::isfinite(v)) {
+      Record(Note::Fault, zero, term);
+      return 0;
+    }
+    return v;
+  }
+
+  // Steps 5 to 9.
+  long double Leaf(bool zero, std::string_view s) {
+    if (zero) {   // "0-..." is never a number
+      Record(Note::Syntax, true, s);
+      return 0;
+    }
+    const Function f = FunctionAt(s);
+    if (f != kNoFunction) return Apply(f, s);
+    if (s[0] == '(') {
+      std::size_t n = s.size();
+      while (n >= 2 && s[n - 1] != ')') --n;
+      const std::string_view inner = n >= 2 ? s.substr(1, n - 2) : std::string_view();
+      return Value(!inner.empty() && inner[0] == '-', inner);
+    }
+    if (s == "Pi") return kPi;
+    if (s == "x") {
+      if (std::isfinite(x_)) return x_;
+      Record(Note::Fault, false, s);
+      return 0;
+    }
+    long double v;
+    if (ReadNumber(s, v)) return v;
+    Record(Note::Syntax, false, s);
+    return 0;
+  }
+
+  long double Apply(Function f, std::string_view s) {
+    const std::string_view arg = s.substr(f <= kLb ? 2 : 3);
+    const long double a = Value(!arg.empty() && arg[0] == '-', arg);
+    if (aborted_) return 0;
+    Note note = Note::None;
+    long double guarded = a;   // the argument of the guarded function, for its message
+    long double v;
+    bool ownCatch = false;
+    switch (f) {
+      case kLg: v = LnCore(a, note) / kLn10; break;
+      case kLn: v = LnCore(a, note); break;
+      case kLb: v = LnCore(a, note) / kLn2; break;
+      case kSin: v = sinl(a); break;
+      case kCos: v = cosl(a); break;
+      case kSinDeg: v = sinl(a * kDegree); break;
+      case kAtn: v = atanl(a); ownCatch = true; break;
+      case kAsn: v = ArcSinCore(a, note); break;
+      case kAcs: v = ArcCosCore(a, note); break;
+      case kAtnDeg: v = atanl(a) * 180 / kPi; ownCatch = true; break;
+      case kAsnDeg: v = ArcSinCore(a, note) * 180 / kPi; ownCatch = true; break;
+      case kAcsDeg: v = ArcCosCore(a, note) * 180 / kPi; ownCatch = true; break;
+      case kCosDeg: v = cosl(a * kDegree); ownCatch = true; break;
+      case kTan: v = TanCore(a, note); ownCatch = true; break;
+      case kTanDeg:
+        guarded = a * kDegree;
+        v = TanCore(guarded, note);
+        ownCatch = true;
+        break;
+      case kAbs: v = fabsl(a); break;
+      case kExp: v = expl(a); break;
+      case kWur: v = SqrtCore(a, note); break;
+      case kInt: v = GaussFloor(a); break;
+      case kRou: v = truncl(a + 0.5L); break;
+      default: v = 0; break;
+    }
+    if (note != Note::None) RecordGuard(note, guarded);
+    if (!std::isfinite(v)) {
+      // These names catch their own fault and report the name with the argument's text.
+      Record(ownCatch ? Note::OwnFault : Note::Fault, false, s);
+      return 0;
+    }
+    return v;
+  }
+
+  long double x_;
+  int depth_ = 0;
+  long budget_ = kPowerBudget;
+  bool aborted_ = false;
+  Pending pending_;
+};
+
+}  // namespace
+
+void ReportError(const std::string& message) { LastError = message; }
+
+void SetDecimalMark(char mark) { gDecimalMark = mark; }
+char DecimalMark() { return gDecimalMark; }
+
+long double TermValue(const std::string& term, long double x) {
+  const std::size_t blanks = std::size_t(std::count(term.begin(), term.end(), ' '));
+  const std::size_t length = term.size() - blanks;
+  if (length == 0) return 0;
+  if (length > kMaxTermLength) {
+    ReportError(kTermTooLongMessage);
+    return 0;
+  }
+  std::string_view s = term;
+  char small[256];
+  thread_local std::string large;
+  if (blanks != 0) {
+    char* out = small;
+    if (length > sizeof small) {
+      large.resize(length);
+      out = large.data();
+    }
+    s = std::string_view(out, length);
+    for (char c : term)
+      if (c != ' ') *out++ = c;
+  }
+  return Evaluator(x).Run(s);
+}
+
+long double TermNumber(const std::string& term) { return TermValue(term, 0); }
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+long double TermSlope(const std::string& term, long double x) {
+  const long double a = TermValue(term, x + kSlopeStep);
+  const long double b = TermValue(term, x - kSlopeStep);
+  const long double difference = a - b;
+  if (!std::isfinite(difference)) return kSlopeOnFault;
+  const long double slope = difference / (kSlopeStep * 2);
+  return std::isfinite(slope) ? slope : kSlopeOnFault;
+}
+
+long double GaussFloor(long double a) {
+  const long double t = truncl(a);
+  return a >= t ? t : t - 1;
+}
+
+std::string RemoveBlanks(const std::string& text) {
+  std::string result = text;
+  result.erase(std::remove(result.begin(), result.end(), ' '), result.end());
+  return result;
+}
+
+std::string TailFrom(const std::string& text, int position) {
+  if (position < 1) position = 1;
+  if (std::size_t(position) > text.size()) return {};
+  return text.substr(std::size_t(position) - 1);
+}
+
+std::string NormalizeDecimal(const std::string& text) {
+  std::string result = text;
+  for (char& c : result)
+    if (c == ',' || c == '.') c = gDecimalMark;
+  return result;
+}
+
+bool SplitAtOperator(const std::string& term, char op, std::string& left, std::string& right) {
+  int count = 0;
+  for (std::size_t i = term.size(); i-- > 0;) {
+    const char c = term[i];
+    if (c == ')') ++count;
+    if (c == '(') --count;
+    if (i > 0 && c == op && count == 0) {
+      left = term.substr(0, i);
+      right = term.substr(i + 1);
+      return true;
+    }
+  }
+  if (count != 0) ReportError(term + "|" + std::to_string(count) + " Klammern zu viel!");
+  return false;
+}
+
+long double IntPower(int n, long double base) {
+  if (n < -kMaxPowerExponent || n > kMaxPowerExponent) return kNaN;
+  if (n < 0) {
+    const long double p = IntPower(-n, base);
+    return std::isfinite(p) ? 1 / p : p;
+  }
+  // Rounding to nearest is symmetric, so |base| gives the magnitudes and the sign comes last.
+  const long double m = fabsl(base);
+  long double p = 1;
+  for (int i = 0; i < n; ++i) {
+    const long double next = p * m;
+    const bool settled = next == p || next == 0 || std::isinf(next);
+    p = next;
+    if (settled) break;
+  }
+  return std::signbit(base) && (n & 1) ? -p : p;
+}
+
+long double ArcTan2(long double y, long double x) { return atan2l(y, x); }
+
+long double SafeArcSin(long double a) {
+  return Reported([=](Note& note) { return ArcSinCore(a, note); }, a);
+}
+
+long double SafeArcCos(long double a) {
+  return Reported([=](Note& note) { return ArcCosCore(a, note); }, a);
+}
+
+long double SafeTan(long double a) {
+  return Reported([=](Note& note) { return TanCore(a, note); }, a);
+}
+
+long double SafeSqrt(long double a) {
+  return Reported([=](Note& note) { return SqrtCore(a, note); }, a);
+}
+
+long double SafeDivide(long double p, long double q) {
+  return Reported([=](Note& note) { return DivideCore(p, q, note); }, q);
+}
+
+long double SafeLn(long double a) {
+  return Reported([=](Note& note) { return LnCore(a, note); }, a);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Formula evaluation: every value is computed afresh from the term's text, in 80-bit extended
 // precision. A value that cannot be computed becomes 0 and leaves a message in LastError.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,35 @@ long double TermSlope(const std::string& term, long double x);
 long double GaussFloor(long double a);
 void SetDecimalMark(char mark);               // the user's locale decimal mark; ',' in German settings
 char DecimalMark();
+
+// Guards against pasted texts: a longer term (blanks not counted) is refused with
+// kTermTooLongMessage; deeper nesting gives "Fehler in " with the whole term. Both give 0.
+constexpr std::size_t kMaxTermLength = 5000;
+constexpr int kMaxNesting = 200;
+inline constexpr char kTermTooLongMessage[] = "Term zu lang!";
+// "^" evaluates exponents up to this magnitude; the exponents of one evaluation together may
+// not exceed kPowerBudget, so that a term of many large powers cannot freeze the window.
+constexpr int kMaxPowerExponent = 100000;
+constexpr long kPowerBudget = 500000;
+
+constexpr long double GuardEpsilon = 1e-15L;
+
+std::string RemoveBlanks(const std::string& text);
+std::string TailFrom(const std::string& text, int position);   // 1-based
+std::string NormalizeDecimal(const std::string& text);
+// The right-most op at bracket depth 0, the first character excepted. On unbalanced brackets
+// it records "<term>|<count> Klammern zu viel!" and answers false.
+bool SplitAtOperator(const std::string& term, char op, std::string& left, std::string& right);
+
+// base^n as ((1*base)*base)..., one rounding per factor. A fault (0^-n, overflow, |n| beyond
+// kMaxPowerExponent) comes back as inf or nan.
+long double IntPower(int n, long double base);
+long double ArcTan2(long double y, long double x);
+// The guarded functions record their message and return 0 where the function is undefined;
+// an overflow on the way (a*a, p/q) comes back as inf or nan, a fault for the evaluator.
+long double SafeArcSin(long double a);
+long double SafeArcCos(long double a);
+long double SafeTan(long double a);
+long double SafeSqrt(long double a);
+long double SafeDivide(long double p, long double q);
+long double SafeLn(long double a);
