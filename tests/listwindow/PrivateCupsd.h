@@ -99,6 +99,7 @@ public:
 
         std::string log = dir_ + "/log/cupsd.out";
         std::string conf = dir_ + "/etc/cupsd.conf", files = dir_ + "/etc/cups-files.conf";
+        pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ < 0) {
             why = "fork failed";
@@ -107,6 +108,8 @@ public:
         if (pid_ == 0) {
             // Only async-signal-safe calls here: the test may have threads.
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // goes down with the test, even on a crash
+            if (::getppid() != parent)
+                ::_exit(1);
             int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fd >= 0) {
                 ::dup2(fd, 1);
