@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,20 @@ QFont PixelFont(const char* family, int pixels)
     QFont f(QString::fromLatin1(family));
     f.setPixelSize(pixels);
     return f;
+}
+
+void FitLabel(QLabel* label, int right)
+{
+    QFont f = label->font();
+    while (QFontMetrics(f).horizontalAdvance(label->text()) > right && f.pixelSize() > 8)
+        f.setPixelSize(f.pixelSize() - 1);
+    label->setFont(f);
+    const int wanted = QFontMetrics(f).horizontalAdvance(label->text());
+    const QRect g = label->geometry();
+    if (g.left() + wanted <= right)
+        label->setGeometry(g.left(), g.top(), std::max(g.width(), wanted), g.height());
+    else
+        label->setGeometry(std::max(0, right - wanted), g.top(), wanted, g.height());
 }
 
 const std::string kStartNotANumber = "Fehler: Startwert ist keine Zahl!\r";
@@ -145,15 +160,12 @@ void TForm4::BuildControls()
     Memo1->setGeometry(0, kTableTop, kClientWidth, kTableHeight);
     RestrictToCp1252(Memo1);
 
-    // The labels are as wide as their text in this font, ending where the designed ones end.
-    for (QLabel* l : {Label1, Label2, Label3, Label4}) {
-        const int wanted = l->sizeHint().width();
-        if (wanted > l->width()) {
-            const QRect g = l->geometry();
-            const int right = g.right();
-            l->setGeometry(std::max(0, right + 1 - wanted), g.top(), wanted, g.height());
-        }
-    }
+    // The label font's stand-in may be wider than the designed one: a label that would run into
+    // its field gets as much room to the left as there is, and a smaller font only if that fails.
+    FitLabel(Label1, EStart1->x() - 2);
+    FitLabel(Label2, Ey1->x() - 2);
+    FitLabel(Label3, Exm->x() - 2);
+    FitLabel(Label4, Eym->x() - 2);
 
     QWidget::setTabOrder(EStart1, Bnext);
     QWidget::setTabOrder(Bnext, Button1);

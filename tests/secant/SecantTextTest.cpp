@@ -39,7 +39,9 @@ TEST(TableNumber, WritesThePatternPaddedTo20)
         {-2, Blanks(13) + "-" + Blanks(2) + "2" + Blanks(3)},
         {5, Blanks(14) + "  5   "},
         {-0.5, Blanks(11) + "-  0,5   "},
-        {1234567.891, Blanks(4) + "1 234 567,891   "},
+        {1234567.875, Blanks(4) + "1 234 567,875   "},
+        // 18 significant digits of the double nearest 1234567,891.
+        {1234567.891, "1 234 567,891 000 000 06"},
         {0.0001234, Blanks(6) + "  0,000 123 4 "},
         {5.0 / 3, "   1,666 666 666 667"},
         {-2.0 / 9, "-  0,222 222 222 222"},

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -121,8 +122,15 @@ TEST_F(SecantWindow, ControlsAsDesigned)
     const std::vector<QWidget*> order = {w.EStart1, w.Bnext, w.Button1, w.BLupe, w.CBSekante,
                                          w.EStart2, w.Ey1, w.Ey2, w.Exm, w.Eym, w.Memo1,
                                          w.RadioGroup1->Item(0)};
+    // Tab goes on to the next widget in the chain that takes focus by Tab.
+    auto nextTabStop = [&w](QWidget* from) {
+        QWidget* n = from->nextInFocusChain();
+        while (n != from && !((n->focusPolicy() & Qt::TabFocus) && n->isEnabled() && n->isVisibleTo(&w)))
+            n = n->nextInFocusChain();
+        return n;
+    };
     for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        EXPECT_EQ(order[i]->nextInFocusChain(), order[i + 1]) << i;
+        EXPECT_EQ(nextTabStop(order[i]), order[i + 1]) << i;
     EXPECT_TRUE(w.Memo1->tabChangesFocus());
 }
 
@@ -139,6 +147,10 @@ TEST_F(SecantWindow, TableLeavesTheLastRowOfControlsVisible)
     EXPECT_LE(w.Label3->geometry().right(), w.Exm->geometry().left());
     EXPECT_LE(w.Label4->geometry().right(), w.Eym->geometry().left());
     EXPECT_LE(w.Label1->geometry().right(), w.EStart1->geometry().left());
+    EXPECT_LE(w.Label2->geometry().right(), w.Ey1->geometry().left());
+    // ... and none is cut off.
+    for (QLabel* l : {w.Label1, w.Label2, w.Label3, w.Label4})
+        EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(l->text())) << l->text().toStdString();
     // The table follows the window's size; the controls stay.
     w.resize(600, 300);
     ProcessEvents();
