@@ -1,5 +1,6 @@
 #include "mainwindow/Unit1.h"
 
+#include "platform/Screen.h"
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
 #include "mainwindow/ListFile.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 
@@ -133,6 +135,9 @@ void TForm1::BuildControls()
                        static_cast<QObject*>(Ex0), static_cast<QObject*>(Ey0)})
         o->installEventFilter(this);
 
+    // The box would pick the item matching its text whenever the edit loses focus (every drawing
+    // hides this window) and report that as a choice: only the user's choices count here.
+    QObject::disconnect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, ComboBox1, nullptr);
     connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(ComboBox1); });
     // toggled fires on a click and when code changes the state, never when the state stays.
     connect(CBAbleitung, &QCheckBox::toggled, this, [this](bool) { CBAbleitungClick(CBAbleitung); });
@@ -174,13 +179,6 @@ void TForm1::BuildMenu()
     Sekantenverfahren1 = bar->addMenu(QStringLiteral("Sekantenverfahren .."));
     Newton1 = item(Sekantenverfahren1, "Sekantenverfahren/Regula Falsi", &TForm1::Newton1Click);
     Bespiel1 = item(Sekantenverfahren1, "Beispiel", &TForm1::Bespiel1Click);
-
-    // Commands that are still being built stay disabled.
-    for (QAction* a : {Listebearbeiten1, Schaubilddrucken1, SchaubilddruckenmitText1,
-                       SchaubildinZwischenablagefrWordetc1, Beispiel21, Beispiel11, Beispiel31,
-                       Beispiel41, BeispielListe1, Beispielabschnittweisedefiniert1, BeispielM751,
-                       ber1, Hinweise1, LezterFehler1, Newton1, Bespiel1})
-        a->setEnabled(false);
 }
 
 // ---- texts and the plot list ----
@@ -309,7 +307,10 @@ void TForm1::FormDestroy()
 
 void TForm1::paintEvent(QPaintEvent* event)
 {
-    FormPaint();
+    // A child repainting (focus moving between fields) also paints its part of this window;
+    // only a paint of the whole window (shown, uncovered) tidies up and takes the focus.
+    if (event->region().boundingRect().contains(rect()))
+        FormPaint();
     QMainWindow::paintEvent(event);
 }
 
@@ -352,8 +353,7 @@ void TForm1::Schaubild1Click(QObject* Sender)
     }
     if (Sender == nullptr) {
         show();
-        raise();
-        activateWindow();
+        BringToFront(this);
     }
     // While the secant window is open every drawing shows the whole list, main window in the corner.
     if (Form4 && Form4->isVisible()) {
@@ -434,6 +434,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void CreateAllForms()
 {
+    // The designed widths fit this sans serif face; the wider one fontconfig picks would cut captions.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     Form1 = new TForm1();
     Form2 = new TForm2();
     Form3 = new TForm3();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QValidator>
+#include <algorithm>
 
 QString FromCp(const std::string& cp1252)
 {
@@ -60,9 +61,13 @@ void RestrictToCp1252(QPlainTextEdit* edit)
                          if (added <= 0)
                              return;
                          QTextDocument* doc = edit->document();
+                         // The count may include the document's final paragraph break.
+                         int end = std::min(position + added, doc->characterCount() - 1);
+                         if (end <= position)
+                             return;
                          QTextCursor cur(doc);
                          cur.setPosition(position);
-                         cur.setPosition(position + added, QTextCursor::KeepAnchor);
+                         cur.setPosition(end, QTextCursor::KeepAnchor);
                          QString inserted = cur.selectedText();
                          if (FitsCp1252(inserted))
                              return;

@@ -1,5 +1,6 @@
 #include "rendering/Surfaces.h"
 
+#include "platform/Screen.h"
 #include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Printer.h"
@@ -21,7 +22,7 @@ void StartGraph(TColor background)
     Form1->PromoteTerm(Form1->Term());
     Form2->Bx->move(Form2->width() - Form2->Bx->width(), 0);
     Form2->show();
-    Form2->raise();
+    BringToFront(Form2);
     FillBackground(background, Form2->height(), Form2->width(), Form2->Canvas());
     Form2->ShowPicture();
     Form1->hide();

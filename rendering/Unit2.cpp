@@ -1,5 +1,6 @@
 #include "rendering/Unit2.h"
 
+#include "platform/Screen.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -109,17 +110,15 @@ void TForm2::Image1Click(QObject*)
         Form1->hide();
     else {
         Form1->show();
-        Form1->raise();
-        Form1->activateWindow();
+        BringToFront(Form1);
     }
 }
 
 void TForm2::BxClick(QObject*)
 {
     Form1->show();
-    Form1->raise();
     Form1->MoveToTopLeft();
-    Form1->activateWindow();
+    BringToFront(Form1);
     if (!MenuHintShown) {
         ShowMessage(Utf8ToCp1252("Das Menü wird mit \"KLick auf beliebige Stelle des Schaubildes\" "
                                  "an der alten Stelle eingeblendet."));
