@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,22 +21,38 @@ void OnTerminate(int)
     [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
 }
 
-bool HaveDisplay()
+// A local X display ":N" whose socket is missing has no server behind it.
+bool LocalXServerMissing(const std::string& display)
+{
+    if (display.empty() || display[0] != ':')
+        return false;
+    std::string number = display.substr(1, display.find('.') - 1);
+    return ::access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) != 0;
+}
+
+const char* MissingDisplayReason()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform)
-        return true;
+        return nullptr;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
+    if (wayland && *wayland)
+        return nullptr;
+    if (!display || !*display)
+        return "DISPLAY is not set";
+    if (LocalXServerMissing(display))
+        return "no X server answers at DISPLAY";
+    return nullptr;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!HaveDisplay()) {
-        std::fprintf(stderr, "schaubild: Schaubild needs a graphical display (DISPLAY is not set). "
-                             "Without one, try: xvfb-run -s '-screen 0 1024x768x24' ./build/schaubild\n");
+    if (const char* reason = MissingDisplayReason()) {
+        std::fprintf(stderr, "schaubild: Schaubild needs a graphical display (%s). "
+                             "Without one, try: xvfb-run -s '-screen 0 1024x768x24' ./build/schaubild\n",
+                     reason);
         return 1;
     }
     // The program places its windows itself, which Wayland does not allow: use XWayland

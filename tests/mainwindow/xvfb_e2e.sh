@@ -41,6 +41,9 @@ sleep 0.5
 
 fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+position() { xdotool getwindowgeometry "$win" | sed -n 's/ *Position: \([0-9]*,[0-9]*\).*/\1/p'; }
+check "the main window stands where it was designed" "[ \"\$(position)\" = 318,163 ]"
+
 pixel() { convert "$work/shot.png" -format "%[hex:u.p{$1,$2}]" info:; }
 near() {  # near X Y HEX: a pixel of that colour within 2 pixels
   convert "$work/shot.png" -crop 5x5+$(($1-2))+$(($2-2)) +repage txt:- | grep -qi "#$3"
@@ -57,6 +60,16 @@ check "x^2 is drawn: the origin lies on the curve" "near 512 384 FFFFFF"
 check "the picture is black away from the curve" "[ \"\$(pixel 900 700)\" = 000000 ]"
 check "sin(x) is not drawn: (1|0,84) stays dark" "! near 576 330 FFFFFF"
 check "the main window is back" "xdotool search --onlyvisible --name '^Eingabe$' >/dev/null"
+
+# A click on the picture hides the main window; "X" brings it back in the top left corner.
+xdotool mousemove 900 700 click 1
+sleep 0.5
+check "a click on the picture hides the main window" "! xdotool search --onlyvisible --name '^Eingabe$' >/dev/null"
+xdotool mousemove 1016 8 click 1
+sleep 0.8
+check "X shows the main window at the top left" "[ \"\$(position)\" = 0,0 ]"
+xdotool key Return   # the hint's message box
+sleep 0.3
 
 # Asked to end, the program saves its list.
 kill -TERM "$app"
