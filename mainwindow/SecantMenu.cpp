@@ -2,6 +2,7 @@
 #include "mainwindow/Unit1.h"
 
 #include "platform/QtText.h"
+#include "platform/Screen.h"
 #include "secant/Unit4.h"
 
 #include <QCheckBox>
@@ -20,8 +21,7 @@ void TForm1::Newton1Click(QObject*)
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     Form4->move(Form4->x(), screenHeight - 200);
     Form4->show();
-    Form4->raise();
-    Form4->activateWindow();
+    BringToFront(Form4);
     Form4->EStart1->setFocus(Qt::OtherFocusReason);
     if (Form4->RadioGroup1->ItemIndex() < 0)
         Form4->RadioGroup1->SetItemIndex(0);
@@ -38,5 +38,7 @@ void TForm1::Bespiel1Click(QObject*)
     SetTextOf(Form4->EStart1, "1");
     SetTextOf(Form4->EStart2, "2");
     Form4->show();
+    BringToFront(Form4);
     Schaubild1Click(nullptr);
+    Form4->KeepOnTop();
 }

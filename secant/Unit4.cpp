@@ -5,6 +5,7 @@
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
 #include "platform/QtText.h"
+#include "platform/Screen.h"
 #include "secant/SecantText.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +220,14 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm4::KeepOnTop()
+{
+    // The stay-on-top flag is only a hint to the window manager; the graph window is raised
+    // at every drawing.
+    if (isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
+}
+
 std::string TForm4::MemoText() const
 {
     // Raw text keeps non-breaking spaces; block and line separators become '\n'.
@@ -298,6 +308,8 @@ void TForm4::BnextClick(QObject* Sender)
         Form1->PlotListAdd(line);
     Form1->Schaubild1Click(Sender);
     Form1->show();
+    BringToFront(Form1);
+    KeepOnTop();
 }
 
 // ---- the other commands ----
@@ -331,6 +343,8 @@ void TForm4::BLupeClick(QObject* Sender)
     }
     Form1->Schaubild1Click(Sender);
     Form1->show();
+    BringToFront(Form1);
+    KeepOnTop();
 }
 
 void TForm4::CBSekanteClick(QObject*)
@@ -342,6 +356,7 @@ void TForm4::Datei1Click(QObject*)
 {
     hide();
     Form1->show();
+    BringToFront(Form1);
 }
 
 void TForm4::Erluterung1Click(QObject*)

@@ -60,6 +60,9 @@ public:
     QAction* Beispiel21;
     QAction* Beispiel41;
 
+    // Lifts the window above the others again where no window manager keeps it on top.
+    void KeepOnTop();
+
     // The table's text, code page 1252, lines separated by '\n'.
     std::string MemoText() const;
     void SetMemoText(const std::string& text);
