@@ -359,6 +359,7 @@ void TForm1::Schaubild1Click(QObject* Sender)
     if (Form4 && Form4->isVisible()) {
         CBAlle->setChecked(true);
         MoveToTopLeft();
+        Form4->KeepOnTop();
     }
 }
 
