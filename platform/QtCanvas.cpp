@@ -5,21 +5,24 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QStaticText>
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
+#include <iterator>
+
+struct TQtCanvas::Pattern {
+    int count;
+    int lengths[6];
+    int total;
+};
 
 namespace {
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // On/off lengths in pixels of the styles of a one-pixel pen.
-struct Pattern {
-    int count;
-    int lengths[6];
-    int total;
-};
+using Pattern = TQtCanvas::Pattern;
 constexpr Pattern kSolid{0, {}, 0};
 constexpr Pattern kDash{2, {18, 6}, 24};
 constexpr Pattern kDot{2, {3, 3}, 6};
@@ -109,6 +112,7 @@ QPainter* TQtCanvas::Painter()
         p->setRenderHint(QPainter::Antialiasing, false);
         p->setRenderHint(QPainter::TextAntialiasing, false);
         begun_ = true;
+        metrics_.reset();   // the device's resolution sizes the font
     }
     if (!p->isActive())
         return nullptr;
@@ -163,6 +167,7 @@ void TQtCanvas::UseFont(QPainter* p)
         f.setPointSize(std::max(1, fontSize_));
         f.setStyleStrategy(QFont::NoAntialias);
         font_ = f;
+        metrics_.reset();
     }
     if (p->font() != font_)
         p->setFont(font_);
@@ -214,6 +219,33 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
     if (iFrom > iTo)
         return;
 
+    const QColor color = ToQColor(PenColor());
+    auto fill = [&](long long minor, long long lo, long long hi) {
+        const int len = int(hi - lo + 1);
+        p->fillRect(xMajor ? QRect(int(lo), int(minor), len, 1) : QRect(int(minor), int(lo), 1, len), color);
+    };
+
+    if (amin == 0) {   // horizontal or vertical: one run
+        if (b1 < minLo || b1 > minHi)
+            return;
+        const long long lo = std::min(a1 + sa * iFrom, a1 + sa * iTo);
+        const long long hi = std::max(a1 + sa * iFrom, a1 + sa * iTo);
+        if (!pat.total) {
+            fill(b1, lo, hi);
+            return;
+        }
+        // Copied from a strip of the pattern whose gaps are transparent: one blit per line.
+        const long long t = pat.total;
+        const int s0 = int((((sa > 0 ? lo - a1 + start : lo - a1 - start) % t) + t) % t);
+        const int len = int(hi - lo + 1);
+        const QImage& strip = DashStrip(pat, xMajor, sa < 0, s0 + len);
+        if (xMajor)
+            p->drawImage(QPoint(int(lo), int(b1)), strip, QRect(s0, 0, len, 1));
+        else
+            p->drawImage(QPoint(int(b1), int(lo)), strip, QRect(0, s0, 1, len));
+        return;
+    }
+
     // Minor offset of pixel i: i*amin/amaj rounded, halves away from the start.
     const long long den = 2 * amaj;
     const __int128 num = __int128(2) * iFrom * amin + amaj;
@@ -221,35 +253,25 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
     long long rem = static_cast<long long>(num % den);
     long long patPos = pat.total ? (start + iFrom) % pat.total : 0;
 
-    const QColor color = ToQColor(PenColor());
     bool inRun = false;
     long long runMinor = 0, runLo = 0, runHi = 0;
-    auto flush = [&] {
-        if (!inRun)
-            return;
-        const int len = int(runHi - runLo + 1);
-        if (xMajor)
-            p->fillRect(QRect(int(runLo), int(runMinor), len, 1), color);
-        else
-            p->fillRect(QRect(int(runMinor), int(runLo), 1, len), color);
-        inRun = false;
-    };
     for (long long i = iFrom; i <= iTo; ++i) {
         const long long major = a1 + sa * i;
         const long long minor = b1 + sb * off;
-        const bool visible = minor >= minLo && minor <= minHi && PatternOn(pat, patPos);
-        if (visible) {
+        if (minor >= minLo && minor <= minHi && PatternOn(pat, patPos)) {
             if (inRun && minor == runMinor && (major == runHi + 1 || major == runLo - 1)) {
                 runLo = std::min(runLo, major);
                 runHi = std::max(runHi, major);
             } else {
-                flush();
+                if (inRun)
+                    fill(runMinor, runLo, runHi);
                 inRun = true;
                 runMinor = minor;
                 runLo = runHi = major;
             }
-        } else {
-            flush();
+        } else if (inRun) {
+            fill(runMinor, runLo, runHi);
+            inRun = false;
         }
         rem += 2 * amin;
         if (rem >= den) {
@@ -259,7 +281,29 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         if (pat.total && ++patPos == pat.total)
             patPos = 0;
     }
-    flush();
+    if (inRun)
+        fill(runMinor, runLo, runHi);
+}
+
+// The pattern in the pen's colour along a line of pixels, its gaps transparent; kept for reuse.
+const QImage& TQtCanvas::DashStrip(const Pattern& pat, bool horizontal, bool backward, int length)
+{
+    const TColor color = PenColor();
+    for (DashStripCache& d : dashStrips_)
+        if (d.pattern == &pat && d.color == color && d.horizontal == horizontal &&
+            d.backward == backward && d.length >= length)
+            return d.strip;
+    const int n = std::max(length, std::max(bounds_.width(), bounds_.height()) + pat.total);
+    QImage strip(horizontal ? n : 1, horizontal ? 1 : n, QImage::Format_ARGB32_Premultiplied);
+    const QRgb on = qRgba(GetRValue(color), GetGValue(color), GetBValue(color), 255);
+    for (int u = 0; u < n; ++u) {
+        const int at = backward ? (pat.total - u % pat.total) % pat.total : u % pat.total;
+        strip.setPixel(horizontal ? u : 0, horizontal ? 0 : u, PatternOn(pat, at) ? on : 0);
+    }
+    DashStripCache& slot = dashStrips_[nextDashStrip_];
+    nextDashStrip_ = (nextDashStrip_ + 1) % int(std::size(dashStrips_));
+    slot = DashStripCache{&pat, color, horizontal, backward, n, strip};
+    return slot.strip;
 }
 
 void TQtCanvas::VectorLine(QPainter* p, double x1, double y1, double x2, double y2)
@@ -279,19 +323,42 @@ void TQtCanvas::TextOut(int x, int y, const std::string& cp1252Text)
     QPainter* p = Painter();
     if (!p)
         return;
-    QString text;
-    text.reserve(qsizetype(cp1252Text.size()));
-    for (unsigned char b : cp1252Text)
-        text.append(QChar(char16_t(Cp1252ToUnicode(b))));
     UseFont(p);
-    const QFontMetrics fm = p->fontMetrics();
+    if (!metrics_) {
+        metrics_.emplace(p->fontMetrics());
+        staticTexts_.clear();
+    }
+    auto toQString = [&] {
+        QString text;
+        text.reserve(qsizetype(cp1252Text.size()));
+        for (unsigned char b : cp1252Text)
+            text.append(QChar(char16_t(Cp1252ToUnicode(b))));
+        return text;
+    };
     if (BrushStyle() == TBrushStyle::bsSolid)
-        p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.ascent() + fm.descent()),
+        p->fillRect(QRect(x, y, metrics_->horizontalAdvance(toQString()), metrics_->ascent() + metrics_->descent()),
                     ToQColor(BrushColor()));
-    const QPen textPen(ToQColor(FontColor()));
-    if (p->pen() != textPen)
-        p->setPen(textPen);
-    p->drawText(QPoint(x, y + fm.ascent()), text);
+    if (FontColor() != textPenColor_ || textPen_.style() == Qt::NoPen) {
+        textPenColor_ = FontColor();
+        textPen_ = QPen(ToQColor(textPenColor_));
+    }
+    if (p->pen() != textPen_)
+        p->setPen(textPen_);
+    if (!exact_) {
+        p->drawText(QPoint(x, y + metrics_->ascent()), toQString());
+        return;
+    }
+    // Labels repeat with every grid: keep their layout.
+    auto it = staticTexts_.find(cp1252Text);
+    if (it == staticTexts_.end()) {
+        if (staticTexts_.size() >= 512)
+            staticTexts_.clear();
+        QStaticText st(toQString());
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), p->font());
+        it = staticTexts_.emplace(cp1252Text, st).first;
+    }
+    p->drawStaticText(QPoint(x, y), it->second);
 }
 
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)

@@ -1,13 +1,19 @@
 #pragma once
 // A canvas that paints with QPainter, without antialiasing. On raster devices (QImage, QPixmap)
-// lines are set pixel by pixel, so a line's end point stays unpainted and patterns are exact.
+// one-pixel lines are rasterised here, so a line's end point stays unpainted and pen patterns
+// (dot: 3 on, 3 off) are exact; on vector devices (printers) Qt draws them.
 #include "platform/Canvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
-#include <memory>
+#include <QStaticText>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 class QPaintDevice;
 
@@ -31,6 +37,8 @@ public:
     // The canvas's default face, mapped by fontconfig.
     static constexpr const char* kFontFace = "MS Sans Serif";
 
+    struct Pattern;   // on/off lengths of a pen style
+
 protected:
     void DoMoveTo(int x, int y) override;
     void DoLineTo(int x1, int y1, int x2, int y2) override;
@@ -39,7 +47,7 @@ private:
     QPainter* Painter();          // nullptr when no painter could be begun
     void UsePen(QPainter* p);     // the canvas pen as a QPainter pen
     void UseFont(QPainter* p);
-    bool Exact() const { return exact_; }
+    const QImage& DashStrip(const Pattern& pat, bool horizontal, bool backward, int length);
     void ExactLine(QPainter* p, long long x1, long long y1, long long x2, long long y2);
     void VectorLine(QPainter* p, double x1, double y1, double x2, double y2);
 
@@ -57,6 +65,19 @@ private:
     TPenStyle penStyle_ = TPenStyle::psSolid;
     QFont font_;
     int fontSize_ = -1;
+    std::optional<QFontMetrics> metrics_;   // of the font as the painter resolved it
+    std::unordered_map<std::string, QStaticText> staticTexts_;
+    QPen textPen_{Qt::NoPen};
+    TColor textPenColor_ = 0;
 
     long long dashPos_ = 0;       // pattern position, carried from one LineTo to the next
+    struct DashStripCache {
+        const Pattern* pattern = nullptr;
+        TColor color = 0;
+        bool horizontal = false, backward = false;
+        int length = 0;
+        QImage strip;
+    };
+    DashStripCache dashStrips_[4];
+    int nextDashStrip_ = 0;
 };

@@ -20,7 +20,7 @@ long long RoundPixel(long double v)
         return static_cast<long long>(kPixelLimit);
     if (v <= -kPixelLimit)
         return -static_cast<long long>(kPixelLimit);
-    return static_cast<long long>(std::nearbyint(v));   // default rounding: halves to even
+    return static_cast<long long>(std::rint(v));   // default rounding: halves to even
 }
 
 bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }

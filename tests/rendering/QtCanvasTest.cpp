@@ -112,7 +112,18 @@ TEST(QtCanvas, PatternsRunInPixels)
     c.SetPenStyle(TPenStyle::psDash);
     c.MoveTo(0, 20);
     c.LineTo(60, 20);
+    c.SetPenStyle(TPenStyle::psDot);
+    c.MoveTo(20, 30);   // a diagonal counts the pattern per pixel
+    c.LineTo(50, 60);
+    c.MoveTo(0, 25);    // the pattern runs on from one LineTo to the next
+    c.LineTo(4, 25);
+    c.LineTo(5, 25);
+    c.LineTo(40, 25);
     c.End();
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(At(img, 20 + i, 30 + i), i % 6 < 3 ? kWhite : kBlack) << i;
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(At(img, x, 25), x % 6 < 3 || x == 7 ? kWhite : kBlack) << x;
     for (int i = 0; i < 60; ++i) {
         const QRgb dot = i % 6 < 3 ? kWhite : kBlack;
         if (i != 7) {
@@ -206,6 +217,19 @@ TEST(QtCanvas, TextFromTheTopLeftCornerInCodePage1252)
         for (int x = 0; x < img.width(); ++x)
             ASSERT_TRUE(At(img, x, y) == kWhite || At(img, x, y) == kBlack);
 
+    // The corner is the top of the font's cell: the baseline lies one ascent below it.
+    QImage ref = Black(120, 40);
+    {
+        QPainter p(&ref);
+        QFont f(TQtCanvas::kFontFace);
+        f.setPointSize(8);
+        f.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QPoint(5, 5 + p.fontMetrics().ascent()), QStringLiteral("8"));
+    }
+    EXPECT_EQ(img, ref);
+
     // A solid brush paints the text's background from the corner on.
     QImage bg = Black(120, 40);
     TQtCanvas d(&bg);
@@ -235,6 +259,24 @@ TEST(QtCanvas, FontGrowsWithTheDeviceResolution)
     const int h96 = height(96), h1200 = height(1200);
     ASSERT_GT(h96, 0);
     EXPECT_NEAR(double(h1200) / h96, 12.5, 2.0);
+}
+
+TEST(QtCanvas, FontSizeFollowsTheCanvasFromTextToText)
+{
+    QImage img = Black(300, 100);
+    TQtCanvas c(&img);
+    c.SetFontColor(clWhite);
+    c.SetBrushStyle(TBrushStyle::bsClear);
+    const int sizes[] = {8, 24, 8};
+    for (int k = 0; k < 3; ++k) {
+        c.SetFontSize(sizes[k]);
+        c.TextOut(100 * k, 0, "8");
+    }
+    c.End();
+    const int h8 = Painted(img.copy(0, 0, 100, 100)).height();
+    EXPECT_GT(h8, 0);
+    EXPECT_GT(Painted(img.copy(100, 0, 100, 100)).height(), 2 * h8);
+    EXPECT_EQ(Painted(img.copy(200, 0, 100, 100)).height(), h8);
 }
 
 TEST(QtCanvas, FarCoordinatesAreClippedNotOverflowed)
