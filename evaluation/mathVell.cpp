@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "evaluation/NumberText.h"
@@ -108,6 +109,25 @@ long double Reported(Core core, long double argument) {
   return value;
 }
 
+inline long double Power(int n, long double base) {
+  if (n < -kMaxPowerExponent || n > kMaxPowerExponent) return kNaN;
+  if (n < 0) {
+    const long double p = Power(-n, base);
+    return std::isfinite(p) ? 1 / p : p;
+  }
+  // Rounding to nearest is symmetric, so |base| gives the magnitudes and the sign comes last.
+  // Once the product stops changing, or is 0 or inf, the remaining factors change nothing.
+  const long double m = fabsl(base);
+  long double p = 1;
+  for (int left = n; left > 0;) {
+    const int chunk = left < 64 ? left : 64;
+    for (int i = 0; i < chunk; ++i) p *= m;
+    left -= chunk;
+    if (left == 0 || p == 0 || std::isinf(p) || p * m == p) break;
+  }
+  return std::signbit(base) && (n & 1) ? -p : p;
+}
+
 // Operators in the order of the searches: the index is the precedence, loosest first.
 constexpr unsigned char kOpen = 7, kClose = 8, kOther = 255;
 constexpr std::array<unsigned char, 256> kClass = [] {
@@ -130,22 +150,42 @@ enum Function : unsigned char {
   kTan, kTanDeg, kAbs, kExp, kWur, kInt, kRou, kNoFunction
 };
 
-constexpr std::array<std::string_view, 17> kThreeLetterNames = {
-  "sin", "cos", "si_", "atn", "asn", "acs", "at_", "as_", "ac_", "co_", "tan", "ta_",
-  "abs", "exp", "wur", "int", "rou"};
+constexpr unsigned Key(const char (&name)[4]) {
+  return unsigned(static_cast<unsigned char>(name[0])) << 16 |
+         unsigned(static_cast<unsigned char>(name[1])) << 8 |
+         unsigned(static_cast<unsigned char>(name[2]));
+}
 
+// Step 5, then step 6; every name begins with a lower-case letter.
 Function FunctionAt(std::string_view s) {
   if (s.size() >= 2 && s[0] == 'l') {
     if (s[1] == 'g') return kLg;
     if (s[1] == 'n') return kLn;
     if (s[1] == 'b') return kLb;
   }
-  if (s.size() >= 3) {
-    const std::string_view head = s.substr(0, 3);
-    for (std::size_t i = 0; i < kThreeLetterNames.size(); ++i)
-      if (head == kThreeLetterNames[i]) return Function(kSin + i);
+  if (s.size() < 3) return kNoFunction;
+  switch (unsigned(static_cast<unsigned char>(s[0])) << 16 |
+          unsigned(static_cast<unsigned char>(s[1])) << 8 |
+          unsigned(static_cast<unsigned char>(s[2]))) {
+    case Key("sin"): return kSin;
+    case Key("cos"): return kCos;
+    case Key("si_"): return kSinDeg;
+    case Key("atn"): return kAtn;
+    case Key("asn"): return kAsn;
+    case Key("acs"): return kAcs;
+    case Key("at_"): return kAtnDeg;
+    case Key("as_"): return kAsnDeg;
+    case Key("ac_"): return kAcsDeg;
+    case Key("co_"): return kCosDeg;
+    case Key("tan"): return kTan;
+    case Key("ta_"): return kTanDeg;
+    case Key("abs"): return kAbs;
+    case Key("exp"): return kExp;
+    case Key("wur"): return kWur;
+    case Key("int"): return kInt;
+    case Key("rou"): return kRou;
+    default: return kNoFunction;
   }
-  return kNoFunction;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -180,6 +220,15 @@ constexpr std::array<long double, 28> kPowersOfTen = {
 // Number reading: [sign] digits with at most one mark, then optionally E [sign] [digits].
 bool ReadNumber(std::string_view s, long double& value) {
   const std::size_t n = s.size();
+  if (n <= 19) {   // plain integers are exact and common
+    std::uint64_t m = 0;
+    std::size_t d = 0;
+    while (d < n && IsDigit(s[d])) m = m * 10 + std::uint64_t(s[d++] - '0');
+    if (d == n) {
+      value = static_cast<long double>(m);
+      return true;
+    }
+  }
   std::size_t i = 0;
   bool negative = false;
   if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -255,11 +304,32 @@ std::string Spell(const Pending& p) {
 
 // A term is the view s, with "0" in front of it when zero is set (step 3). Every part is a
 // view into the one blank-free copy of the text.
+//
+// A walk from right to left over a term lists its operators at bracket depth 0. Splitting
+// at the right-most of the loosest kind and then splitting the left part again takes these
+// operators one after the other, and the parts between them have the same operators at
+// depth 0, so one walk serves the whole chain of parts: only a bracket's inside or a
+// function's argument is walked anew.
 class Evaluator {
  public:
   explicit Evaluator(long double x) : x_(x) {}
 
   long double Run(std::string_view term) {
+    base_ = term.data();
+    skip_ = term.size() > 64 && term.find(')') != std::string_view::npos;
+    if (skip_) {
+      // Where each ")" has its "(", so that a walk passes a bracketed group in one step:
+      // deep brackets in a long text are then not walked again at every level.
+      std::int16_t open[kMaxTermLength];
+      int opened = 0;
+      for (int i = 0; i < int(term.size()); ++i) {
+        if (term[i] == '(') {
+          open[opened++] = std::int16_t(i);
+        } else if (term[i] == ')') {
+          match_[i] = opened > 0 ? open[--opened] : std::int16_t(-1);
+        }
+      }
+    }
     const bool zero = term[0] == '-';
     long double v = Value(zero, term);
     if (aborted_) {
@@ -271,10 +341,28 @@ class Evaluator {
   }
 
  private:
+  // An operator at depth 0: its offset in the blank-free text and its kind.
+  struct Split {
+    std::int16_t at;
+    unsigned char op;
+  };
+
   void Record(Note note, bool zero, std::string_view text, int count = 0) {
     pending_ = {note, zero, text, 0, count};
   }
   void RecordGuard(Note note, long double value) { pending_ = {note, false, {}, value, 0}; }
+
+  int Offset(std::string_view s) const { return int(s.data() - base_); }
+
+  // A part that needs its own walk; the commonest leaves, a digit or x, need none.
+  long double Part(std::string_view s) {
+    if (s.size() == 1 && depth_ < kMaxNesting) {
+      const char c = s[0];
+      if (IsDigit(c)) return c - '0';
+      if (c == 'x' && std::isfinite(x_)) return x_;
+    }
+    return Value(!s.empty() && s[0] == '-', s);
+  }
 
   long double Value(bool zero, std::string_view s) {
     if (s.empty()) return 0;   // also "0" alone, which is left of a leading "-"
@@ -283,62 +371,86 @@ class Evaluator {
       return 0;
     }
     ++depth_;
-    // One right-to-left walk finds the right-most operator of every kind at depth 0; the
-    // loosest one found decides, just as seven searches in precedence order would.
     const int n = int(s.size());
     const int first = zero ? 0 : 1;
-    int best = kOther, bestAt = -1, count = 0;
-    for (int i = n - 1; i >= 0; --i) {
+    const int offset = Offset(s);
+    Split* const list = splits_ + used_;
+    int m = 0, count = 0, i = n - 1;
+    for (; i >= first; --i) {
       const unsigned char c = kClass[static_cast<unsigned char>(s[i])];
+      if (c == kOther) continue;
       if (c < kOpen) {
-        if (count == 0 && c < best && i >= first) {
-          best = c;
-          bestAt = i;
-        }
-      } else if (c == kClose) {
-        ++count;
+        if (count == 0) list[m++] = {std::int16_t(offset + i), c};
       } else if (c == kOpen) {
         --count;
+      } else {
+        // Inside a balanced group the count stays above its value outside, so a group
+        // entered at count 0 or more holds no split.
+        const int j = skip_ ? match_[offset + i] - offset : -1;
+        if (count >= 0 && j >= 0) {
+          i = j;
+        } else {
+          ++count;
+        }
       }
     }
-    // Every search that fails on unbalanced brackets records the bracket message.
-    if (count != 0 && best != 0) Record(Note::Bracket, zero, s, count);
-    const long double v = best != kOther ? Chain(zero, s, best, bestAt, count) : Leaf(zero, s);
+    if (i == 0) {   // the first character counts, but never splits
+      if (s[0] == '(') --count;
+      if (s[0] == ')') ++count;
+    }
+    used_ += m;   // the operators of nested walks lie elsewhere, so they stack up
+    const long double v = Body(zero, s, list, m, count);
+    used_ -= m;
     --depth_;
     return v;
   }
 
-  // Splitting at the right-most operator makes the left part split again at the next one
-  // to the left; the parts are taken here from left to right instead, without recursion.
-  long double Chain(bool zero, std::string_view s, int op, int last, int total) {
-    const char opChar = s[last];
-    const int n = int(s.size());
-    const int first = zero ? 0 : 1;
-    int j = 0, before = 0;   // before: ')' minus '(' left of j
-    auto nextSplit = [&]() {
-      for (; j < last; ++j) {
-        const char c = s[j];
-        if (c == ')') {
-          ++before;
-        } else if (c == '(') {
-          --before;
-        } else if (c == opChar && before == total && j >= first) {
-          return j++;
-        }
-      }
-      return last;
-    };
-    int at = nextSplit();
-    long double v = Value(zero, s.substr(0, at));
+  // A part of a chain, with its share of the operators found by the walk.
+  long double Known(bool zero, std::string_view s, const Split* list, int m, int total) {
+    if (s.empty()) return 0;
+    if (depth_ == kMaxNesting) {
+      aborted_ = true;
+      return 0;
+    }
+    if (s.size() == 1 && !zero) {
+      const char c = s[0];
+      if (IsDigit(c)) return c - '0';
+      if (c == 'x' && std::isfinite(x_)) return x_;
+    }
+    if (!zero && m > 0 && list[m - 1].at == Offset(s)) --m;   // the first character
+    ++depth_;
+    const long double v = Body(zero, s, list, m, total);
+    --depth_;
+    return v;
+  }
+
+  // list: the operators at depth 0 from right to left; total: ")" minus "(" in the term.
+  long double Body(bool zero, std::string_view s, const Split* list, int m, int total) {
+    int best = kOther;
+    for (int k = 0; k < m; ++k) best = std::min<int>(best, list[k].op);
+    // Every one of the seven searches that fails on unbalanced brackets records this.
+    if (total != 0 && best != 0) Record(Note::Bracket, zero, s, total);
+    if (best == kOther) return Leaf(zero, s);
+
+    // The operators of the loosest kind split the term; the parts are evaluated from the
+    // left, as the splits at the right-most one and then in the left part would do.
+    const int offset = Offset(s);
+    int k = m - 1;
+    while (list[k].op != best) --k;
+    long double v = Known(zero, s.substr(0, list[k].at - offset), list + k + 1, m - k - 1, total);
     for (;;) {
       if (aborted_) return 0;
-      const int end = at == last ? n : nextSplit();
-      const std::string_view right = s.substr(at + 1, end - at - 1);
-      const long double r = Value(!right.empty() && right[0] == '-', right);
+      int next = k - 1;
+      while (next >= 0 && list[next].op != best) --next;
+      const std::size_t from = std::size_t(list[k].at - offset + 1);
+      const std::size_t end = next >= 0 ? std::size_t(list[next].at - offset) : s.size();
+      const std::string_view right = s.substr(from, end - from);
+      const bool rightZero = !right.empty() && right[0] == '-';
+      const long double r = Known(rightZero, right, list + next + 1, k - next - 1, 0);
       if (aborted_) return 0;
-      v = Combine(op, v, r, zero, s.substr(0, end));
-      if (end == n) return v;
-      at = end;
+      v = Combine(best, v, r, zero, s.substr(0, end));
+      if (next < 0) return v;
+      k = next;
     }
   }
 
@@ -358,13 +470,16 @@ class Evaluator {
         break;
       }
       default: {
-        const long double n = nearbyintl(right);   // halves to even
-        const long double size = fabsl(n);
+        // Rounded halves to even, as the default rounding mode does; a huge exponent is
+        // refused before it is converted.
+        const long n = fabsl(right) <= kMaxPowerExponent + 1 ? long(double(rintl(right)))
+                                                              : kPowerBudget + 1;
+        const long size = n < 0 ? -n : n;
         if (size > kMaxPowerExponent || size > budget_) {
           v = kNaN;
         } else {
-          budget_ -= long(size);
-          v = IntPower(int(n), left);
+          budget_ -= size;
+          v = Power(int(n), left);
         }
       }
     }
@@ -376,24 +491,27 @@ class Evaluator {
   }
 
   // Steps 5 to 9.
-  long double Leaf(bool zero, std::string_view s) {
+  [[gnu::noinline]] long double Leaf(bool zero, std::string_view s) {
     if (zero) {   // "0-..." is never a number
       Record(Note::Syntax, true, s);
       return 0;
     }
-    const Function f = FunctionAt(s);
-    if (f != kNoFunction) return Apply(f, s);
-    if (s[0] == '(') {
+    const char c = s[0];
+    if (c >= 'a' && c <= 'z') {
+      const Function f = FunctionAt(s);
+      if (f != kNoFunction) return Apply(f, s);
+      if (s.size() == 1 && c == 'x') {
+        if (std::isfinite(x_)) return x_;
+        Record(Note::Fault, false, s);
+        return 0;
+      }
+    } else if (c == '(') {
       std::size_t n = s.size();
       while (n >= 2 && s[n - 1] != ')') --n;
       const std::string_view inner = n >= 2 ? s.substr(1, n - 2) : std::string_view();
-      return Value(!inner.empty() && inner[0] == '-', inner);
-    }
-    if (s == "Pi") return kPi;
-    if (s == "x") {
-      if (std::isfinite(x_)) return x_;
-      Record(Note::Fault, false, s);
-      return 0;
+      return Part(inner);
+    } else if (s == "Pi") {
+      return kPi;
     }
     long double v;
     if (ReadNumber(s, v)) return v;
@@ -401,9 +519,9 @@ class Evaluator {
     return 0;
   }
 
-  long double Apply(Function f, std::string_view s) {
+  [[gnu::noinline]] long double Apply(Function f, std::string_view s) {
     const std::string_view arg = s.substr(f <= kLb ? 2 : 3);
-    const long double a = Value(!arg.empty() && arg[0] == '-', arg);
+    const long double a = Part(arg);
     if (aborted_) return 0;
     Note note = Note::None;
     long double guarded = a;   // the argument of the guarded function, for its message
@@ -446,6 +564,11 @@ class Evaluator {
   }
 
   long double x_;
+  const char* base_ = nullptr;
+  bool skip_ = false;
+  std::int16_t match_[kMaxTermLength];
+  Split splits_[kMaxTermLength];
+  int used_ = 0;
   int depth_ = 0;
   long budget_ = kPowerBudget;
   bool aborted_ = false;
@@ -460,27 +583,41 @@ void SetDecimalMark(char mark) { gDecimalMark = mark; }
 char DecimalMark() { return gDecimalMark; }
 
 long double TermValue(const std::string& term, long double x) {
-  const std::size_t blanks = std::size_t(std::count(term.begin(), term.end(), ' '));
-  const std::size_t length = term.size() - blanks;
-  if (length == 0) return 0;
-  if (length > kMaxTermLength) {
-    ReportError(kTermTooLongMessage);
-    return 0;
-  }
-  std::string_view s = term;
-  char small[256];
-  thread_local std::string large;
-  if (blanks != 0) {
-    char* out = small;
-    if (length > sizeof small) {
-      large.resize(length);
-      out = large.data();
+  const char* p = term.c_str();
+  const char* const end = p + term.size();
+  if (!std::memchr(p, ' ', term.size())) {
+    if (term.empty()) return 0;
+    if (term.size() > kMaxTermLength) {
+      ReportError(kTermTooLongMessage);
+      return 0;
     }
-    s = std::string_view(out, length);
-    for (char c : term)
-      if (c != ' ') *out++ = c;
+    return Evaluator(x).Run(term);
   }
-  return Evaluator(x).Run(s);
+  char small[256];
+  std::size_t length = 0;
+  if (term.size() <= sizeof small) {
+    for (; p < end; ++p)
+      if (*p != ' ') small[length++] = *p;
+    return length == 0 ? 0 : Evaluator(x).Run(std::string_view(small, length));
+  }
+  // A long text is copied run by run and refused as soon as it turns out too long.
+  thread_local std::string large;
+  large.resize(kMaxTermLength);
+  char* const copy = large.data();
+  while (p < end) {
+    p += std::strspn(p, " ");   // stops at the final NUL, or at an embedded one
+    const char* blank = static_cast<const char*>(std::memchr(p, ' ', std::size_t(end - p)));
+    const std::size_t run = std::size_t((blank ? blank : end) - p);
+    if (run > kMaxTermLength - length) {
+      ReportError(kTermTooLongMessage);
+      return 0;
+    }
+    std::memcpy(copy + length, p, run);
+    length += run;
+    p += run;
+  }
+  if (length == 0) return 0;
+  return Evaluator(x).Run(std::string_view(copy, length));
 }
 
 long double TermNumber(const std::string& term) { return TermValue(term, 0); }
@@ -538,23 +675,7 @@ bool SplitAtOperator(const std::string& term, char op, std::string& left, std::s
   return false;
 }
 
-long double IntPower(int n, long double base) {
-  if (n < -kMaxPowerExponent || n > kMaxPowerExponent) return kNaN;
-  if (n < 0) {
-    const long double p = IntPower(-n, base);
-    return std::isfinite(p) ? 1 / p : p;
-  }
-  // Rounding to nearest is symmetric, so |base| gives the magnitudes and the sign comes last.
-  const long double m = fabsl(base);
-  long double p = 1;
-  for (int i = 0; i < n; ++i) {
-    const long double next = p * m;
-    const bool settled = next == p || next == 0 || std::isinf(next);
-    p = next;
-    if (settled) break;
-  }
-  return std::signbit(base) && (n & 1) ? -p : p;
-}
+long double IntPower(int n, long double base) { return Power(n, base); }
 
 long double ArcTan2(long double y, long double x) { return atan2l(y, x); }
 

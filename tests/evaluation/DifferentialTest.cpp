@@ -19,7 +19,7 @@ const std::vector<std::string> kTokens = {
     "E", "a", "l", "1,000.5", "16384", "4932", "1e-16", "0,0000000000000001"};
 
 std::string RandomTerm(std::mt19937& random) {
-  std::uniform_int_distribution<std::size_t> count(1, 14), pick(0, kTokens.size() - 1);
+  std::uniform_int_distribution<std::size_t> count(1, 40), pick(0, kTokens.size() - 1);
   std::string term;
   for (std::size_t n = count(random); n > 0; --n) term += kTokens[pick(random)];
   return term;

@@ -1,0 +1,11 @@
+# Benchmark of the formula evaluator, with muParser for comparison.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(MUPARSER QUIET IMPORTED_TARGET muparser)
+endif()
+if(MUPARSER_FOUND)
+  add_executable(bench_eval ${CMAKE_CURRENT_LIST_DIR}/eval_TermValue.cpp)
+  target_link_libraries(bench_eval PRIVATE schaubild_eval benchmark::benchmark PkgConfig::MUPARSER)
+else()
+  message(STATUS "muParser not found: bench_eval is not built")
+endif()
