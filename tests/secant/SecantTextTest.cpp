@@ -244,8 +244,9 @@ TEST_F(SecantStepTest, RegulaFalsiKeepsThePointOnTheOtherSide)
         if (line.rfind("Sekante durch", 0) != 0)
             continue;
         ++count;
-        if (count >= 2)
+        if (count >= 2) {
             EXPECT_EQ(line.rfind("Sekante durch (2|1)", 0), 0u) << line;
+        }
     }
     EXPECT_EQ(count, 6);
 }
@@ -284,8 +285,9 @@ TEST_F(SecantStepTest, ConvergedRowsAreNotRepeated)
               std::string::npos);
     for (std::size_t i = 2; i < lines.size(); ++i)
         for (std::size_t j = i + 1; j < lines.size(); ++j)
-            if (lines[i].rfind("Sekante", 0) != 0 && lines[i].find("Nullstelle") == std::string::npos)
+            if (lines[i].rfind("Sekante", 0) != 0 && lines[i].find("Nullstelle") == std::string::npos) {
                 EXPECT_NE(lines[i], lines[j]);
+            }
     EXPECT_EQ(lines.back().substr(0, 20), "   1,732 050 807 569");
 }
 
