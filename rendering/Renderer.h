@@ -16,7 +16,8 @@ void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TP
                int penWidth, TColor color, int left, int height, int width, int stepsPerCm,
                bool withText, const ScaleTexts& texts);
 
-// Pixel column / row of a position in picture centimetres (rounded, halves to even).
+// Pixel column / row of a position in picture centimetres (rounded, halves to even). Far
+// positions saturate at +-2^62 and NaN gives LLONG_MIN, so callers can test the int range.
 long long MapX(int width, long double t);
 long long MapY(int height, long double y);
 

@@ -366,6 +366,8 @@ TEST(QtCanvas, TransformedPainterGetsVectorShapes)
         c.SetBrushColor(clRed);
         c.Ellipse(40, 20, 60, 40);
         c.Ellipse(-2000000000, 2000000000, -1999999990, 2000000010);
+        c.SetFontColor(clWhite);
+        c.TextOut(5, 40, "8");
     }
     p.end();
     EXPECT_EQ(At(img, 100, 20), kWhite);
@@ -374,6 +376,20 @@ TEST(QtCanvas, TransformedPainterGetsVectorShapes)
     EXPECT_EQ(At(img, 100, 161), kWhite);
     EXPECT_EQ(At(img, 100, 165), kBlack);
     EXPECT_EQ(At(img, 100, 60), kRed);
+    EXPECT_GT(Count(img, kWhite, QRect(10, 80, 30, 40)), 10);   // the text, twice as large
+}
+
+TEST(QtCanvas, NothingToPaintOnIsNoFault)
+{
+    QImage none;
+    TQtCanvas c(&none);
+    c.MoveTo(1, 2);
+    c.LineTo(30, 40);
+    c.TextOut(0, 0, "8");
+    c.Ellipse(0, 0, 10, 10);
+    c.Rectangle(0, 0, 10, 10);
+    c.End();
+    EXPECT_EQ(std::make_pair(c.PenX(), c.PenY()), std::make_pair(30, 40));
 }
 
 class DrawGraphPixels : public ::testing::Test {
