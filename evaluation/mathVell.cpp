@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -380,7 +381,10 @@ class Evaluator {
       const unsigned char c = kClass[static_cast<unsigned char>(s[i])];
       if (c == kOther) continue;
       if (c < kOpen) {
-        if (count == 0) list[m++] = {std::int16_t(offset + i), c};
+        if (count == 0) {
+          assert(used_ + m < int(kMaxTermLength));
+          list[m++] = {std::int16_t(offset + i), c};
+        }
       } else if (c == kOpen) {
         --count;
       } else {
@@ -398,7 +402,7 @@ class Evaluator {
       if (s[0] == '(') --count;
       if (s[0] == ')') ++count;
     }
-    used_ += m;   // the operators of nested walks lie elsewhere, so they stack up
+    used_ += m;   // a nested walk is inside a part without operators: the lists stack up
     const long double v = Body(zero, s, list, m, count);
     used_ -= m;
     --depth_;

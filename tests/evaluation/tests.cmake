@@ -7,3 +7,60 @@ schaubild_test(evaluation_tests
     ${CMAKE_CURRENT_LIST_DIR}/LimitsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DifferentialTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp)
+
+# The fuzzer is built by clang directly, with its own sanitized copy of the sources, and
+# runs for a bounded time; any crash, hang (-timeout) or sanitizer report fails the test.
+# Its corpus grows in the build folder.
+if(SCHAUBILD_FUZZ)
+  find_program(SCHAUBILD_CLANGXX NAMES clang++ clang++-14)
+  if(SCHAUBILD_CLANGXX)
+    set(fuzz_dir ${CMAKE_CURRENT_BINARY_DIR}/evaluation_fuzz)
+    set(fuzz_exe ${fuzz_dir}/evaluation_fuzzer)
+    set(fuzz_sources
+      ${CMAKE_SOURCE_DIR}/evaluation/mathVell.cpp
+      ${CMAKE_SOURCE_DIR}/evaluation/NumberText.cpp
+      ${CMAKE_SOURCE_DIR}/rendering/PlotLine.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/FuzzEvaluator.cpp)
+    add_custom_command(
+      OUTPUT ${fuzz_exe}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${fuzz_dir}
+      COMMAND ${SCHAUBILD_CLANGXX} -std=c++20 -O1 -g
+              -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+              -I${CMAKE_SOURCE_DIR} -I${CMAKE_CURRENT_SOURCE_DIR} ${fuzz_sources} -o ${fuzz_exe}
+      DEPENDS ${fuzz_sources}
+              ${CMAKE_SOURCE_DIR}/evaluation/mathVell.h ${CMAKE_SOURCE_DIR}/evaluation/NumberText.h
+              ${CMAKE_SOURCE_DIR}/rendering/PlotLine.h ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.h
+      COMMENT "Building the evaluation fuzzer with clang"
+      VERBATIM)
+    add_custom_target(evaluation_fuzzer ALL DEPENDS ${fuzz_exe})
+
+    # Seeds: a first byte for x and the decimal mark, then a term or a plot line.
+    set(fuzz_seeds ${fuzz_dir}/seeds)
+    file(MAKE_DIRECTORY ${fuzz_seeds})
+    set(seed_index 0)
+    foreach(seed
+        "1/3*x^3-3*x" "x/(x+1)/(x-1)" "1/50*exp(abs(x))*sin(Pi/2*x)" "tan(Pi*x)"
+        "3*(x/2+1/3-int(x/2+1/3))" "x/(x-6)/(x-8) + 5" "sin(x)  - x*cos(x)" "-x^2 [-1;1]"
+        "Kreis 1,5 2 1/20" "Strecke 1 2 3 4" "(x+1" "x)" "2^3^2" "ln(0)+1/0" "1.000,5"
+        "as_(1e3000)" "sqrt(x)+round(x)" "6/2:3" "2*-3" "rou(-2,7)")
+      math(EXPR seed_index "${seed_index} + 1")
+      file(WRITE ${fuzz_seeds}/seed${seed_index} " ${seed}")
+    endforeach()
+
+    set(fuzz_dict ${fuzz_dir}/terms.dict)
+    file(WRITE ${fuzz_dict} "")
+    foreach(word lg ln lb sin cos si_ atn asn acs at_ as_ ac_ co_ tan ta_ abs exp wur int rou
+                 sqrt round Pi x Kreis Strecke 1e4932 99999 100001 "1,5" "0.5")
+      file(APPEND ${fuzz_dict} "\"${word}\"\n")
+    endforeach()
+
+    add_test(NAME evaluation_fuzz
+      COMMAND sh -c "mkdir -p corpus && exec \"$0\" corpus \"$1\" -dict=\"$2\" -max_total_time=30 -max_len=160 -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=./"
+              ${fuzz_exe} ${fuzz_seeds} ${fuzz_dict}
+      WORKING_DIRECTORY ${fuzz_dir})
+    set_tests_properties(evaluation_fuzz PROPERTIES TIMEOUT 120)
+  else()
+    message(STATUS "clang++ not found: the evaluation fuzzer is not built")
+  endif()
+endif()
