@@ -19,14 +19,6 @@
 TForm3* Form3 = nullptr;
 
 namespace {
-QFont PixelFont(const char* family, int pixels, bool bold = false)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 // Folder part: up to and including the last '/'; the name is the rest.
 std::pair<std::string, std::string> SplitPath(const std::string& path)
 {
@@ -90,12 +82,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent)
     layout->addWidget(Panel1);
     layout->addWidget(Memo1, 1);
 
-    QWidget::setTabOrder(BZurueck, BOk);
-    QWidget::setTabOrder(BOk, BSpeichern);
-    QWidget::setTabOrder(BSpeichern, BEinlesen);
-    QWidget::setTabOrder(BEinlesen, BAbbruch);
-    QWidget::setTabOrder(BAbbruch, BDrucken);
-    QWidget::setTabOrder(BDrucken, Memo1);
+    SetTabOrder({BZurueck, BOk, BSpeichern, BEinlesen, BAbbruch, BDrucken, Memo1});
 
     // Outer 660 x 375 with a sizeable frame and a caption around the client area.
     move(290, 397);

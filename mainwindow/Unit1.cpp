@@ -28,14 +28,6 @@ TForm1* Form1 = nullptr;
 namespace {
 constexpr const char* kDefaultTerm = "1/3*x^3-3*x";
 
-QFont PixelFont(const char* family, int pixels, bool bold = false)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 bool IsEnter(QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -123,12 +115,7 @@ void TForm1::BuildControls()
     CBAlle->setLayoutDirection(Qt::RightToLeft);
     CBAlle->setGeometry(344, 28, 41, 18);
 
-    QWidget::setTabOrder(ELEx, ELEy);
-    QWidget::setTabOrder(ELEy, CBAbleitung);
-    QWidget::setTabOrder(CBAbleitung, ComboBox1);
-    QWidget::setTabOrder(ComboBox1, Ex0);
-    QWidget::setTabOrder(Ex0, Ey0);
-    QWidget::setTabOrder(Ey0, CBAlle);
+    SetTabOrder({ELEx, ELEy, CBAbleitung, ComboBox1, Ex0, Ey0, CBAlle});
 
     for (QObject* o : {static_cast<QObject*>(ComboBox1), static_cast<QObject*>(ComboBox1->lineEdit()),
                        static_cast<QObject*>(ELEx), static_cast<QObject*>(ELEy),

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QValidator>
+#include <QWidget>
 #include <algorithm>
 
 QString FromCp(const std::string& cp1252)
@@ -32,6 +33,24 @@ bool FitsCp1252(const QString& text)
         if (!UnicodeToCp1252(c.unicode()))
             return false;
     return true;
+}
+
+QFont PixelFont(const char* family, int pixels, bool bold)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 std::string TextOf(const QLineEdit* edit) { return ToCp(edit->text()); }

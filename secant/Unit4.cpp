@@ -37,12 +37,6 @@ constexpr int kTableTop = 104;
 constexpr int kTableHeight = 398;
 constexpr int kClientWidth = 804;
 
-QFont PixelFont(const char* family, int pixels)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixels);
-    return f;
-}
 
 void FitLabel(QLabel* label, int right)
 {
@@ -169,18 +163,8 @@ void TForm4::BuildControls()
     FitLabel(Label3, Exm->x() - 2);
     FitLabel(Label4, Eym->x() - 2);
 
-    QWidget::setTabOrder(EStart1, Bnext);
-    QWidget::setTabOrder(Bnext, Button1);
-    QWidget::setTabOrder(Button1, BLupe);
-    QWidget::setTabOrder(BLupe, CBSekante);
-    QWidget::setTabOrder(CBSekante, EStart2);
-    QWidget::setTabOrder(EStart2, Ey1);
-    QWidget::setTabOrder(Ey1, Ey2);
-    QWidget::setTabOrder(Ey2, Exm);
-    QWidget::setTabOrder(Exm, Eym);
-    QWidget::setTabOrder(Eym, Memo1);
-    QWidget::setTabOrder(Memo1, RadioGroup1->Item(0));
-    QWidget::setTabOrder(RadioGroup1->Item(0), RadioGroup1->Item(1));
+    SetTabOrder({EStart1, Bnext, Button1, BLupe, CBSekante, EStart2, Ey1, Ey2, Exm, Eym, Memo1,
+                 RadioGroup1->Item(0), RadioGroup1->Item(1)});
 
     connect(Bnext, &QPushButton::clicked, this, [this] { BnextClick(Bnext); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });

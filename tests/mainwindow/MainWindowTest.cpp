@@ -41,17 +41,7 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form1->CBAlle->setChecked(false);
-        Form1->CBAbleitung->setChecked(false);
-        SetTextOf(Form1->ELEx, "1");
-        SetTextOf(Form1->ELEy, "1");
-        SetTextOf(Form1->Ex0, "0");
-        SetTextOf(Form1->Ey0, "0");
-        Form1->PlotListClear();
-        Form1->SetTerm("x^2");
-        Form1->show();
-        ProcessEvents();
-        ClearMessages();
+        ResetMainWindow();
         Form2->CanvasOverride = &canvas;
     }
     void TearDown() override { Form2->CanvasOverride = nullptr; }

@@ -37,19 +37,8 @@ class Commands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Form1->CBAlle->setChecked(false);
-        Form1->CBAbleitung->setChecked(false);
-        SetTextOf(Form1->ELEx, "1");
-        SetTextOf(Form1->ELEy, "1");
-        SetTextOf(Form1->Ex0, "0");
-        SetTextOf(Form1->Ey0, "0");
-        Form1->PlotListClear();
-        Form1->SetTerm("x^2");
-        Form1->show();
-        Form1->move(318, 163);
         Form3->hide();
-        ProcessEvents();
-        ClearMessages();
+        ResetMainWindow();
     }
     void TearDown() override
     {

@@ -14,5 +14,8 @@ struct DialogCall { bool save; std::string startDir; std::string fileName; };
 std::vector<DialogCall>& DialogCalls();
 // UTF-8 literal to code page 1252.
 std::string U(const char* utf8);
+// Main window as at start: fields "1", "1", "0", "0", boxes unchecked (without drawing), empty
+// list, term "x^2", shown at its designed place; no recorded messages.
+void ResetMainWindow();
 // Lets queued events (paints, shows) run.
 void ProcessEvents();

@@ -6,6 +6,11 @@
 #include "mainwindow/Unit1.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "platform/QtText.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,6 +43,25 @@ void ProcessEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+void ResetMainWindow()
+{
+    {
+        QSignalBlocker a(Form1->CBAlle), b(Form1->CBAbleitung);
+        Form1->CBAlle->setChecked(false);
+        Form1->CBAbleitung->setChecked(false);
+    }
+    SetTextOf(Form1->ELEx, "1");
+    SetTextOf(Form1->ELEy, "1");
+    SetTextOf(Form1->Ex0, "0");
+    SetTextOf(Form1->Ey0, "0");
+    Form1->PlotListClear();
+    Form1->SetTerm("x^2");
+    Form1->move(318, 163);
+    Form1->show();
+    ProcessEvents();
+    ClearMessages();
 }
 
 int main(int argc, char** argv)
