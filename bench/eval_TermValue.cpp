@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <new>
 #include <string>
@@ -50,37 +51,49 @@ const std::vector<long double>& Samples() {
   return samples;
 }
 
-void SchaubildTerm(benchmark::State& state, int t) {
-  const std::string term = kTerms[t];
-  const std::vector<long double>& xs = Samples();
-  for (auto _ : state) {
-    for (long double x : xs) {
-      long double v = TermValue(term, x);
-      benchmark::DoNotOptimize(v);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kSamples);
-}
-
 double MuFloor(double a) { return std::floor(a); }
 
-void MuParserTerm(benchmark::State& state, int t) {
+double ThreadNanoseconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Both evaluators in turns, 801 samples each, so that both see the same load; the best
+// round of each counts.
+struct Best {
+  double termValue = INFINITY;
+  double muParser = INFINITY;
+};
+Best gBest[kTermCount];
+
+void Compare(benchmark::State& state, int t) {
+  const std::string term = kTerms[t];
+  const std::vector<long double>& xs = Samples();
   double x = 0;
   mu::Parser parser;
   parser.DefineVar("x", &x);
   parser.DefineConst("Pi", 3.141592653589793238);
   parser.DefineFun("int", MuFloor);
-  parser.SetExpr(kTerms[t]);
+  parser.SetExpr(term);
   parser.Eval();
-  std::vector<double> xs(Samples().begin(), Samples().end());
+  const std::vector<double> ds(xs.begin(), xs.end());
+  Best& best = gBest[t];
   for (auto _ : state) {
-    for (double sample : xs) {
+    double start = ThreadNanoseconds();
+    for (long double sample : xs) benchmark::DoNotOptimize(TermValue(term, sample));
+    double middle = ThreadNanoseconds();
+    for (double sample : ds) {
       x = sample;
-      double v = parser.Eval();
-      benchmark::DoNotOptimize(v);
+      benchmark::DoNotOptimize(parser.Eval());
     }
+    double end = ThreadNanoseconds();
+    best.termValue = std::min(best.termValue, (middle - start) / kSamples);
+    best.muParser = std::min(best.muParser, (end - middle) / kSamples);
   }
-  state.SetItemsProcessed(state.iterations() * kSamples);
+  state.counters["TermValue_ns"] = best.termValue;
+  state.counters["muParser_ns"] = best.muParser;
+  state.counters["ratio"] = best.termValue / best.muParser;
 }
 
 std::string Repeat(const std::string& piece, std::size_t times) {
@@ -163,14 +176,18 @@ double AllocationsPerEvaluation(int t) {
 
 int main(int argc, char** argv) {
   SetDecimalMark(',');
-  benchmark::Initialize(&argc, argv);
-  for (int t = 0; t < kTermCount; ++t) {
-    const std::string index = std::to_string(t + 1);
-    benchmark::RegisterBenchmark(("TermValue/" + index).c_str(), SchaubildTerm, t)
-        ->Unit(benchmark::kNanosecond);
-    benchmark::RegisterBenchmark(("muParser/" + index).c_str(), MuParserTerm, t)
-        ->Unit(benchmark::kNanosecond);
-  }
+  // Short repetitions in random order, of which the best counts, keep the ratio steady on a
+  // busy machine; flags given on the command line come later and win.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=8";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  char minTime[] = "--benchmark_min_time=0.1";
+  args.insert(args.begin() + 1, {repetitions, interleaving, minTime});
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  for (int t = 0; t < kTermCount; ++t)
+    benchmark::RegisterBenchmark(("Compare/" + std::to_string(t + 1)).c_str(), Compare, t)
+        ->Unit(benchmark::kMicrosecond);
   const std::vector<Pasted> pasted = PastedTexts();
   for (const Pasted& p : pasted)
     benchmark::RegisterBenchmark((std::string("Pasted/") + p.name).c_str(), PastedText, p)
@@ -179,16 +196,16 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  std::printf("\nCPU time per evaluation, 801 samples from -8 to 8. TermValue reads the text\n"
-              "afresh each time; muParser parses once and evaluates its bytecode.\n\n");
+  std::printf("\nCPU time per evaluation, 801 samples from -8 to 8, the best of many rounds in\n"
+              "turns (Compare/n). TermValue reads the text afresh each time; muParser parses\n"
+              "once and evaluates its bytecode.\n\n");
   std::printf("%-32s %12s %12s %8s %14s\n", "term", "TermValue ns", "muParser ns", "ratio",
               "allocs/eval");
   std::vector<double> ratios;
   for (int t = 0; t < kTermCount; ++t) {
-    const std::string index = std::to_string(t + 1);
-    const double ours = collector.Nanoseconds("TermValue/" + index) / kSamples;
-    const double theirs = collector.Nanoseconds("muParser/" + index) / kSamples;
-    if (std::isnan(ours) || std::isnan(theirs)) continue;
+    const double ours = gBest[t].termValue;
+    const double theirs = gBest[t].muParser;
+    if (std::isinf(ours) || std::isinf(theirs)) continue;
     ratios.push_back(ours / theirs);
     std::printf("%-32s %12.1f %12.1f %8.1f %14.2f\n", kTerms[t], ours, theirs, ours / theirs,
                 AllocationsPerEvaluation(t));
