@@ -5,19 +5,13 @@
 
 #include <gtest/gtest.h>
 
-class ListPrint : public ::testing::Test {
+class ListPrint : public SpoolerTest {
 protected:
     void SetUp() override
     {
-        if (auto why = PrivateCupsd::Unavailable())
-            GTEST_SKIP() << *why;
-        std::string why;
-        ASSERT_TRUE(cupsd_.Start(why)) << why;
+        SpoolerTest::SetUp();
         ClearMessages();
     }
-    void TearDown() override { cupsd_.Stop(); }
-
-    PrivateCupsd cupsd_;
 };
 
 TEST_F(ListPrint, EveryLineIsARawDocumentOfItsOwnThenAFormFeed)

@@ -2,6 +2,7 @@
 // A cupsd of the test's own: config in a temporary folder, a Unix socket only, and a raw
 // queue whose backend writes every job's title and bytes into files. Needs root.
 #include <cups/cups.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -252,4 +253,19 @@ private:
     std::string dir_;
     pid_t pid_ = -1;
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
+};
+
+// A test with its own running cupsd; skipped where none can be started (no root, no CUPS).
+class SpoolerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (auto why = PrivateCupsd::Unavailable())
+            GTEST_SKIP() << *why;
+        std::string why;
+        ASSERT_TRUE(cupsd_.Start(why)) << why;
+    }
+    void TearDown() override { cupsd_.Stop(); }
+
+    PrivateCupsd cupsd_;
 };

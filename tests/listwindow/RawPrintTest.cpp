@@ -4,19 +4,7 @@
 
 #include <gtest/gtest.h>
 
-class RawPrint : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (auto why = PrivateCupsd::Unavailable())
-            GTEST_SKIP() << *why;
-        std::string why;
-        ASSERT_TRUE(cupsd_.Start(why)) << why;
-    }
-    void TearDown() override { cupsd_.Stop(); }
-
-    PrivateCupsd cupsd_;
-};
+using RawPrint = SpoolerTest;
 
 TEST_F(RawPrint, SendsTheFirstLengthBytesAsOneNamedRawJob)
 {
