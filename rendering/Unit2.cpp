@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/QtCanvas.h"
+#include "platform/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,6 +43,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* e)
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Schaubild"));
+    setFont(PixelFont("MS Sans Serif", 11));
     Image1 = new TImage(this);
     Image2 = new TImage(this);
     Image2->setGeometry(248, 0, 105, 105);
@@ -56,8 +58,11 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Bx->setGeometry(472, 8, 16, 16);
     for (QPushButton* b : {Button1, Button2, Button3})
         b->hide();
-    for (QPushButton* b : {Button1, Button2, Button3, Bx})
+    for (QPushButton* b : {Button1, Button2, Button3, Bx}) {
         b->setFocusPolicy(Qt::NoFocus);
+        // The markers' "°" and "." must reach their corners: no inner padding.
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+    }
     Button1->installEventFilter(this);
     Button2->installEventFilter(this);
     connect(Image1, &TImage::clicked, this, [this] { Image1Click(Image1); });
