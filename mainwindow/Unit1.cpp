@@ -93,6 +93,8 @@ void TForm1::BuildControls()
     ComboBox1 = new QComboBox(client);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // Completing a typed "x" to a listed "x^2" would draw a term nobody typed.
+    ComboBox1->setCompleter(nullptr);
     ComboBox1->setGeometry(32, 0, 353, 24);
     ComboBox1->setFont(PixelFont("Courier New", 13));
     ComboBox1->setMaxVisibleItems(20);

@@ -161,6 +161,16 @@ TEST_F(MainWindow, EnterInTheTermBoxDrawsAndBringsTheMainWindowBack)
     EXPECT_EQ(canvas.fills, 3);
 }
 
+TEST_F(MainWindow, TypedTermIsDrawnAsTypedNotCompletedFromTheList)
+{
+    SetList({"x^2"});
+    Form1->SetTerm("");
+    Form1->ComboBox1->setFocus();
+    QTest::keyClicks(Form1->ComboBox1, "x");
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Return);
+    EXPECT_EQ(Form1->PlotList(), (std::vector<std::string>{"x", "x^2"}));
+}
+
 TEST_F(MainWindow, MenuCommandLeavesTheMainWindowHidden)
 {
     Form1->Schaubild1->trigger();
