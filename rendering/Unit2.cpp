@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -81,6 +82,16 @@ void TForm2::FormCreate()
     pal.setColor(QPalette::Window, QColor(240, 240, 240));
     setPalette(pal);
     setGeometry(QGuiApplication::primaryScreen()->geometry());
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    // Closed by the desktop (Alt+F4): never leave the program without a visible window.
+    event->accept();
+    if (!Form1->isVisible()) {
+        Form1->show();
+        BringToFront(Form1);
+    }
 }
 
 void TForm2::resizeEvent(QResizeEvent*)

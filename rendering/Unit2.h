@@ -64,6 +64,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::unique_ptr<TQtCanvas> canvas_;

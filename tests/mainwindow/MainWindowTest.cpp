@@ -181,6 +181,10 @@ TEST_F(MainWindow, MenuCommandLeavesTheMainWindowHidden)
     EXPECT_TRUE(Form1->isVisible());
     Form2->Image1Click(nullptr);
     EXPECT_FALSE(Form1->isVisible());
+    // Closing the graph window from the desktop brings the main window back.
+    Form2->close();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form2->isVisible());
 }
 
 TEST_F(MainWindow, EnterInTheLengthFields)
