@@ -23,8 +23,9 @@ Decimal Digits18(long double value) {
   if (magnitude == 0) return d;
   char text[64];
   std::snprintf(text, sizeof text, "%.17Le", magnitude);   // d.ddddddddddddddddde+XX
+  // The point is the C library's, which the toolkit sets from the environment: skip any.
   for (const char* p = text; *p != 'e'; ++p)
-    if (*p != '.') d.digits += *p;
+    if (*p >= '0' && *p <= '9') d.digits += *p;
   d.exponent = std::atoi(std::strchr(text, 'e') + 1);
   return d;
 }

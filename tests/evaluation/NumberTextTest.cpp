@@ -1,7 +1,9 @@
 // The general number format and the pattern writer.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -113,6 +115,34 @@ TEST_F(NumberText, ShortPatternsRoundHalfUpAfterEighteenDigits) {
   SetDecimalMark('.');
   EXPECT_EQ(FormatPattern(1.5L, "0.#"), "1.5");
   EXPECT_EQ(FormatPattern(-0.5L, kTable), "-  0.5   ");
+}
+
+// The window toolkit takes the C library's locale from the environment, so in German settings
+// the C library writes and reads a decimal comma; the texts must not change with it.
+TEST_F(NumberText, TextsDoNotDependOnTheCLibraryLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro", "fr_FR.UTF-8",
+                           "fr_FR.utf8", "fr_FR"}) {
+    if (std::setlocale(LC_NUMERIC, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+      comma = name;
+      break;
+    }
+  }
+  if (!comma) {
+    std::setlocale(LC_NUMERIC, before.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  EXPECT_EQ(GeneralNumber(1.5L), "1,5");
+  EXPECT_EQ(GeneralNumber(-0.000001L), "-1E-6");
+  EXPECT_EQ(GeneralNumber(2.5e20L), "2,5E20");
+  EXPECT_EQ(FormatPattern(2.5L, "0.#"), "2,5");
+  EXPECT_EQ(FormatPattern(1234567.891L, kTable), "1 234 567,891   ");
+  LastError.clear();
+  EXPECT_EQ(TermValue("ln(0,5-1)", 0), 0);
+  EXPECT_EQ(LastError, "Logarithmus von -0,5");
+  EXPECT_EQ(TermValue("0,12345678901234567890123", 0), 0.12345678901234567890123L);
+  std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 }  // namespace

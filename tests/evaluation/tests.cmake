@@ -8,6 +8,20 @@ schaubild_test(evaluation_tests
     ${CMAKE_CURRENT_LIST_DIR}/DifferentialTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp)
 
+# A locale with a decimal comma for the C library, where localedef can build one.
+find_program(SCHAUBILD_LOCALEDEF localedef)
+if(SCHAUBILD_LOCALEDEF)
+  set(comma_locales ${CMAKE_CURRENT_BINARY_DIR}/locales)
+  if(NOT EXISTS ${comma_locales}/de_DE.UTF-8)
+    file(MAKE_DIRECTORY ${comma_locales})
+    execute_process(COMMAND ${SCHAUBILD_LOCALEDEF} -i de_DE -f UTF-8 ${comma_locales}/de_DE.UTF-8
+                    OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(EXISTS ${comma_locales}/de_DE.UTF-8)
+    set_tests_properties(evaluation_tests PROPERTIES ENVIRONMENT "LOCPATH=${comma_locales}")
+  endif()
+endif()
+
 # The fuzzer is built by clang directly, with its own sanitized copy of the sources, and
 # runs for a bounded time; any crash, hang (-timeout) or sanitizer report fails the test.
 # Its corpus grows in the build folder.
