@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QSocketNotifier>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Schaubild"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Qt set the C library's locale from the environment; numbers in texts and files stay in
+    // the C form, the user's decimal mark is applied by the program itself.
+    std::setlocale(LC_NUMERIC, "C");
     QString mark = QLocale::system().decimalPoint();
     SetDecimalMark(mark == QLatin1String(".") ? '.' : ',');
 
