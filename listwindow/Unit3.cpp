@@ -190,14 +190,22 @@ void TForm3::BZurueckClick(QObject*)
     Form1->Schaubild1Click(nullptr);
 }
 
+std::optional<std::string> TForm3::AskListPath(FileDialogKind kind)
+{
+    // Both dialogs start from the last path; a cancel keeps only its name, so the next
+    // dialog opens in the default folder.
+    auto [folder, name] = SplitPath(LastListPath);
+    auto chosen = RunFileDialog(kind, folder, name);
+    if (!chosen)
+        LastListPath = name;
+    return chosen;
+}
+
 void TForm3::BSpeichernClick(QObject*)
 {
-    auto [folder, name] = SplitPath(LastListPath);
-    auto chosen = RunFileDialog(FileDialogKind::Save, folder, name);
-    if (!chosen) {
-        LastListPath = name;
+    auto chosen = AskListPath(FileDialogKind::Save);
+    if (!chosen)
         return;
-    }
     std::string error;
     if (!WriteFileAtomically(*chosen, MemoText(), error)) {
         ShowMessage(FileMessage(*chosen, "kann nicht gespeichert werden", error));
@@ -208,12 +216,9 @@ void TForm3::BSpeichernClick(QObject*)
 
 void TForm3::BEinlesenClick(QObject*)
 {
-    auto [folder, name] = SplitPath(LastListPath);
-    auto chosen = RunFileDialog(FileDialogKind::Open, folder, name);
-    if (!chosen) {
-        LastListPath = name;
+    auto chosen = AskListPath(FileDialogKind::Open);
+    if (!chosen)
         return;
-    }
     std::string bytes, error;
     bool tooLarge = false;
     if (!ReadFileBytes(*chosen, bytes, error, kMaxMemoBytes, &tooLarge)) {

@@ -1,7 +1,10 @@
 #pragma once
 // The list window: the plot list as editable text, saved, loaded and printed.
+#include "platform/Dialogs.h"
+
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs the dialog from LastListPath; nothing when the user cancels.
+    std::optional<std::string> AskListPath(FileDialogKind kind);
 };
 
 extern TForm3* Form3;

@@ -142,45 +142,32 @@ void TForm2::BxClick(QObject*)
     }
 }
 
-void TForm2::Button1MouseDown(Qt::MouseButton button, int x, int y)
+void TForm2::MarkerDrag::Down(Qt::MouseButton button, int x, int y)
 {
     if (button == Qt::LeftButton) {
-        Drag1.dragging = true;
-        Drag1.grab = QPoint(x, y);
+        dragging = true;
+        grab = QPoint(x, y);
     }
 }
 
-void TForm2::Button1MouseMove(int x, int y)
+void TForm2::MarkerDrag::Move(QPushButton* marker, int x, int y) const
 {
-    if (Drag1.dragging)
-        Button1->move(Button1->x() + x - Drag1.grab.x(), Button1->y() + y - Drag1.grab.y());
+    if (dragging)
+        marker->move(marker->x() + x - grab.x(), marker->y() + y - grab.y());
 }
 
-void TForm2::Button1MouseUp(Qt::MouseButton button)
+void TForm2::MarkerDrag::Up(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
-        Drag1.dragging = false;
+        dragging = false;
 }
 
-void TForm2::Button2MouseDown(Qt::MouseButton button, int x, int y)
-{
-    if (button == Qt::LeftButton) {
-        Drag2.dragging = true;
-        Drag2.grab = QPoint(x, y);
-    }
-}
-
-void TForm2::Button2MouseMove(int x, int y)
-{
-    if (Drag2.dragging)
-        Button2->move(Button2->x() + x - Drag2.grab.x(), Button2->y() + y - Drag2.grab.y());
-}
-
-void TForm2::Button2MouseUp(Qt::MouseButton button)
-{
-    if (button == Qt::LeftButton)
-        Drag2.dragging = false;
-}
+void TForm2::Button1MouseDown(Qt::MouseButton button, int x, int y) { Drag1.Down(button, x, y); }
+void TForm2::Button1MouseMove(int x, int y) { Drag1.Move(Button1, x, y); }
+void TForm2::Button1MouseUp(Qt::MouseButton button) { Drag1.Up(button); }
+void TForm2::Button2MouseDown(Qt::MouseButton button, int x, int y) { Drag2.Down(button, x, y); }
+void TForm2::Button2MouseMove(int x, int y) { Drag2.Move(Button2, x, y); }
+void TForm2::Button2MouseUp(Qt::MouseButton button) { Drag2.Up(button); }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)
 {

@@ -39,7 +39,15 @@ public:
     QPushButton* Bx;
 
     bool MenuHintShown = false;
-    struct MarkerDrag { bool dragging = false; QPoint grab; };
+    // A drag runs from a left-button press on a marker to the left button's release; the
+    // grab point stays under the mouse.
+    struct MarkerDrag {
+        bool dragging = false;
+        QPoint grab;
+        void Down(Qt::MouseButton button, int x, int y);
+        void Move(QPushButton* marker, int x, int y) const;
+        void Up(Qt::MouseButton button);
+    };
     MarkerDrag Drag1, Drag2;
 
     // The screen picture's canvas; the picture gets the window's size when first drawn on.
