@@ -221,7 +221,7 @@ void TForm3::BEinlesenClick(QObject*)
         return;
     std::string bytes, error;
     bool tooLarge = false;
-    if (!ReadFileBytes(*chosen, bytes, error, kMaxMemoBytes, &tooLarge)) {
+    if (!ReadFileBytes(*chosen, bytes, error, kMaxListBytes, &tooLarge)) {
         if (tooLarge)
             ShowMessage(FileMessage(*chosen, "ist zu gro\xDF f\xFCr das Textfeld",
                                     "Es fasst h\xF6" "chstens 16 MiB"));

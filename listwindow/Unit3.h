@@ -56,6 +56,3 @@ extern TForm3* Form3;
 
 // Gives the button the top and height of `previous` and puts it right next to it.
 void PlaceRightOf(QWidget* button, const QWidget* previous);
-
-// The most a loaded file may hold; a larger one is refused rather than freezing the window.
-constexpr std::size_t kMaxMemoBytes = 16u * 1024 * 1024;

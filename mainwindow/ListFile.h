@@ -1,8 +1,13 @@
 #pragma once
 // The list file and saved lists: code page 1252 lines, CR LF after each.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The most a list (the list file or a loaded list) may hold; a larger one is refused rather
+// than freezing the window.
+constexpr std::size_t kMaxListBytes = 16u * 1024 * 1024;
 
 // Text up to the first NUL, split at CR LF, lone CR and lone LF; a last line without
 // line end still counts; an empty text gives no lines.

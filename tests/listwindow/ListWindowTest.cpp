@@ -1,5 +1,6 @@
 // The list window driven in-process: layout, take-over into the plot list, saving and loading.
 #include "listwindow/Unit3.h"
+#include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Canvas.h"
 #include "rendering/Unit2.h"
@@ -342,7 +343,7 @@ TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
 {
     fs::create_directory(Path("ordner"));
     WriteBytes(Path("gross.txt"), "");
-    fs::resize_file(Path("gross.txt"), kMaxMemoBytes + 1);
+    fs::resize_file(Path("gross.txt"), kMaxListBytes + 1);
     struct Case {
         bool save;
         std::string path;
