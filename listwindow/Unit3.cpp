@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -32,6 +33,32 @@ std::pair<std::string, std::string> SplitPath(const std::string& path)
 std::string FileMessage(const std::string& path, const char* what, const std::string& reason)
 {
     return "Die Datei \"" + Utf8ToCp1252(path) + "\" " + what + ".\r" + reason + ".";
+}
+
+std::string SizeText(std::size_t bytes)
+{
+    if (bytes % (1024 * 1024) == 0)
+        return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    return std::to_string(bytes / 1024) + " KiB";
+}
+
+// Wrapping at word boundaries looks ahead to the end of the word for every screen line, so
+// a word of n characters costs time in n squared (a line of 1 MiB without a blank takes
+// minutes). Beyond this length a line breaks anywhere instead; ordinary lines are far shorter.
+constexpr int kLongLine = 4096;
+
+bool HasLongLine(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end - start > std::size_t(kLongLine))
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 } // namespace
 
@@ -75,6 +102,19 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent)
     Memo1->setTabChangesFocus(true);
     RestrictToCp1252(Memo1);
     Memo1->installEventFilter(this);
+    // A long line typed or pasted switches to breaking anywhere, as a loaded one does.
+    connect(Memo1->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        if (settingText_ || added <= 0 || Memo1->wordWrapMode() == QTextOption::WrapAnywhere)
+            return;
+        QTextDocument* doc = Memo1->document();
+        for (QTextBlock b = doc->findBlock(position); b.isValid() && b.position() <= position + added;
+             b = b.next()) {
+            if (b.length() > kLongLine) {
+                Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
+                return;
+            }
+        }
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +180,11 @@ void TForm3::SetMemoText(const std::string& cp1252)
     QString text = FromCp(cp1252);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Memo1->setWordWrapMode(HasLongLine(cp1252) ? QTextOption::WrapAnywhere
+                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    settingText_ = true;
     Memo1->setPlainText(text);
+    settingText_ = false;
 }
 
 std::vector<std::string> TForm3::MemoLines() const
@@ -164,16 +208,12 @@ std::vector<std::string> TForm3::MemoLines() const
 
 void TForm3::BOkClick(QObject*)
 {
-    Form1->PlotListClear();
-    Form1->SetTerm(std::string());
-    const std::vector<std::string> lines = MemoLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (IsBlank(lines[i]))
-            continue;
-        if (i == 0)
-            Form1->SetTerm(lines[i]);
-        Form1->PlotListAdd(lines[i]);
-    }
+    std::vector<std::string> lines = MemoLines();
+    // Only a non-blank first line becomes the term.
+    std::string term = !lines.empty() && !IsBlank(lines[0]) ? lines[0] : std::string();
+    std::erase_if(lines, [](const std::string& line) { return IsBlank(line); });
+    Form1->PlotListSet(lines);
+    Form1->SetTerm(term);
     hide();
 }
 
@@ -224,7 +264,7 @@ void TForm3::BEinlesenClick(QObject*)
     if (!ReadFileBytes(*chosen, bytes, error, kMaxListBytes, &tooLarge)) {
         if (tooLarge)
             ShowMessage(FileMessage(*chosen, "ist zu gro\xDF f\xFCr das Textfeld",
-                                    "Es fasst h\xF6" "chstens 16 MiB"));
+                                    "Es fasst h\xF6" "chstens " + SizeText(kMaxListBytes)));
         else
             ShowMessage(FileMessage(*chosen, "kann nicht ge\xF6" "ffnet werden", error));
         return;

@@ -50,6 +50,7 @@ protected:
 private:
     // Runs the dialog from LastListPath; nothing when the user cancels.
     std::optional<std::string> AskListPath(FileDialogKind kind);
+    bool settingText_ = false;
 };
 
 extern TForm3* Form3;

@@ -1,5 +1,6 @@
 #include "mainwindow/ListFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -146,17 +147,10 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         error = FileErrorText(err);
         return false;
     }
-    auto refuseTooLarge = [&] {
-        ::close(fd);
-        if (tooLarge)
-            *tooLarge = true;
-        error = FileErrorText(EFBIG);
-        return false;
-    };
-    if (std::uintmax_t(st.st_size) > maxBytes)
-        return refuseTooLarge();
+    // The file's size says nothing: the text ends at the first NUL, and the file may grow
+    // while it is read. Only the text counts against the limit.
     std::string out;
-    out.reserve(std::size_t(st.st_size));
+    out.reserve(std::size_t(std::min<std::uintmax_t>(std::uintmax_t(st.st_size), maxBytes)));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -169,10 +163,19 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         }
         if (n == 0)
             break;
-        // The file may grow while it is read.
-        if (out.size() + std::size_t(n) > maxBytes)
-            return refuseTooLarge();
-        out.append(buf, std::size_t(n));
+        std::string_view chunk(buf, std::size_t(n));
+        auto nul = chunk.find('\0');
+        chunk = chunk.substr(0, nul);
+        if (chunk.size() > maxBytes - out.size()) {
+            ::close(fd);
+            if (tooLarge)
+                *tooLarge = true;
+            error = FileErrorText(EFBIG);
+            return false;
+        }
+        out.append(chunk);
+        if (nul != std::string_view::npos)
+            break;
     }
     ::close(fd);
     bytes = std::move(out);

@@ -7,7 +7,7 @@
 
 // The most a list (the list file or a loaded list) may hold; a larger one is refused rather
 // than freezing the window.
-constexpr std::size_t kMaxListBytes = 16u * 1024 * 1024;
+constexpr std::size_t kMaxListBytes = 512 * 1024;
 
 // Text up to the first NUL, split at CR LF, lone CR and lone LF; a last line without
 // line end still counts; an empty text gives no lines.
@@ -20,9 +20,9 @@ std::string NormalizeLineEnds(std::string_view bytes);
 // German reason (code page 1252) for a system error number, for messages about a file.
 std::string FileErrorText(int errnum);
 
-// Whole file into `bytes`; false when it cannot be read, with the reason in `error`. Only
-// regular files are read. At most maxBytes are accepted (a larger file is refused with
-// `tooLarge` set).
+// The file's text, up to its end or its first NUL, into `bytes`; false when it cannot be
+// read, with the reason in `error`. Only regular files are read. A text of more than maxBytes
+// is refused with `tooLarge` set; whatever follows the first NUL is neither read nor counted.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
                    std::size_t maxBytes = std::size_t(-1), bool* tooLarge = nullptr);
 // Writes a sibling temporary file, then renames it over `path`, so a failed write never

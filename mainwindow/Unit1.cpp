@@ -23,6 +23,11 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -99,6 +104,9 @@ void TForm1::BuildControls()
     ComboBox1->setFont(PixelFont("Courier New", 13));
     ComboBox1->setMaxVisibleItems(20);
     RestrictToCp1252(ComboBox1->lineEdit());
+    // The edit would cut a longer list line at 32767 characters, and the next drawing would
+    // put the cut copy at the head of the list.
+    ComboBox1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     label(Label2, 0, 24, 34, 20, "LEx=", PixelFont("MS Sans Serif", 13, true));
     edit(ELEx, 32, 24, 41, 21, "1");
     label(Label3, 72, 24, 35, 20, "LEy=", PixelFont("MS Sans Serif", 13, true));
@@ -213,6 +221,26 @@ void TForm1::PlotListAdd(const std::string& line)
     }
 }
 
+void TForm1::PlotListSet(const std::vector<std::string>& lines)
+{
+    QStringList items;
+    items.reserve(qsizetype(lines.size()));
+    for (const std::string& line : lines)
+        items.append(FromCp(line));
+    ReplaceItems(items);
+}
+
+void TForm1::ReplaceItems(const QStringList& items)
+{
+    // One insertion instead of one per item; the box keeps its text, as when adding one by one.
+    QString text = ComboBox1->currentText();
+    QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(items);
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(text);
+}
+
 ScaleTexts TForm1::CurrentScaleTexts() const
 {
     ScaleTexts t;
@@ -226,21 +254,30 @@ ScaleTexts TForm1::CurrentScaleTexts() const
 
 void TForm1::PromoteTerm(const std::string& term)
 {
+    const std::vector<std::string> items = PlotList();
     std::vector<std::string> next;
+    // Reserved, so that the views in `taken` stay valid while `next` grows.
+    next.reserve(items.size() + 1);
+    std::unordered_set<std::string_view> taken;
+    taken.reserve(items.size() + 1);
     std::string head = Trim(term);
-    if (!IsBlank(head))
-        next.push_back(head);
-    for (const std::string& item : PlotList()) {
-        bool taken = false;
-        for (const std::string& n : next)
-            if (n == item) { taken = true; break; }
-        if (!taken)
-            next.push_back(Trim(item));
+    if (!IsBlank(head)) {
+        next.push_back(std::move(head));
+        taken.insert(next.back());
     }
-    PlotListClear();
+    // The untrimmed item is looked up, the trimmed one taken.
+    for (const std::string& item : items) {
+        if (taken.count(item))
+            continue;
+        next.push_back(Trim(item));
+        taken.insert(next.back());
+    }
+    QStringList kept;
+    kept.reserve(qsizetype(next.size()));
     for (const std::string& n : next)
         if (!IsBlank(n))
-            PlotListAdd(n);
+            kept.append(FromCp(n));
+    ReplaceItems(kept);
 }
 
 std::string TForm1::ListFileName()
@@ -267,16 +304,25 @@ void TForm1::FormCreate()
 
 void TForm1::FormPaint()
 {
-    for (int i = ComboBox1->count() - 1; i >= 0; --i) {
-        if (IsBlank(ToCp(ComboBox1->itemText(i)))) {
-            QString text = ComboBox1->currentText();
-            QSignalBlocker block(ComboBox1);
-            ComboBox1->removeItem(i);
-            ComboBox1->setEditText(text);
+    // Runs at every paint of the whole window, so it must not cost much with a long list.
+    auto isBlank = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char(' '); });
+    };
+    const int count = ComboBox1->count();
+    int firstBlank = 0;
+    while (firstBlank < count && !isBlank(ComboBox1->itemText(firstBlank)))
+        ++firstBlank;
+    if (firstBlank < count) {
+        QStringList kept;
+        for (int i = 0; i < count; ++i) {
+            QString item = ComboBox1->itemText(i);
+            if (!isBlank(item))
+                kept.append(item);
         }
+        ReplaceItems(kept);
     }
     if (IsBlank(Term()))
-        SetTerm(PlotListCount() > 0 ? PlotList().front() : std::string(kDefaultTerm));
+        SetTerm(PlotListCount() > 0 ? ToCp(ComboBox1->itemText(0)) : std::string(kDefaultTerm));
     if (isVisible() && !ComboBox1->hasFocus()) {
         activateWindow();
         ComboBox1->setFocus(Qt::OtherFocusReason);

@@ -3,6 +3,7 @@
 #include "rendering/Renderer.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ public:
     int PlotListCount() const;
     void PlotListClear();
     void PlotListAdd(const std::string& line);
+    void PlotListSet(const std::vector<std::string>& lines);
 
     // LEx, LEy, x0, y0 and the term box as they read now.
     ScaleTexts CurrentScaleTexts() const;
@@ -123,6 +125,7 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
+    void ReplaceItems(const QStringList& items);
 };
 
 extern TForm1* Form1;
