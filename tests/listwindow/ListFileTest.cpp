@@ -191,3 +191,36 @@ TEST_F(ListFileIo, ReadRefusesMoreThanTheLimit)
     EXPECT_TRUE(tooLarge);
     EXPECT_EQ(bytes, "kept");
 }
+
+TEST_F(ListFileIo, ReadStopsAtTheFirstNulAndCountsOnlyTheTextBeforeIt)
+{
+    const std::size_t limit = 1000;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        std::string text;
+    } cases[] = {
+        {"much after the NUL", "x^3\r\n\0"s + std::string(17u << 20, 'A'), true, "x^3\r\n"},
+        {"NUL right after the limit", std::string(limit, 'a') + '\0' + std::string(5000, 'b'), true,
+         std::string(limit, 'a')},
+        {"NUL one byte too late", std::string(limit + 1, 'a') + '\0', false, "kept"},
+        {"NUL first", "\0x^2\r\n"s, true, ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(Path("nul.txt"), c.bytes, error)) << error;
+        std::string bytes = "kept";
+        bool tooLarge = c.ok;
+        EXPECT_EQ(ReadFileBytes(Path("nul.txt"), bytes, error, limit, &tooLarge), c.ok) << c.name;
+        EXPECT_EQ(tooLarge, !c.ok) << c.name;
+        EXPECT_EQ(bytes, c.text) << c.name;
+    }
+
+    // Nothing after the NUL is read: a sparse file of 64 GiB is done at once.
+    std::ofstream(Path("sparse.txt"), std::ios::binary) << "x^2\r\n";
+    fs::resize_file(Path("sparse.txt"), std::uintmax_t(64) << 30);
+    std::string bytes, error;
+    EXPECT_TRUE(ReadFileBytes(Path("sparse.txt"), bytes, error, kMaxListBytes)) << error;
+    EXPECT_EQ(bytes, "x^2\r\n");
+}

@@ -3,6 +3,7 @@
 #include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Canvas.h"
+#include "platform/QtText.h"
 #include "rendering/Unit2.h"
 #include "tests/support/Gui.h"
 
@@ -13,7 +14,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -342,8 +345,9 @@ TEST_F(ListWindow, DialogsShareTheLastPathAndACancelKeepsOnlyTheName)
 TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
 {
     fs::create_directory(Path("ordner"));
-    WriteBytes(Path("gross.txt"), "");
-    fs::resize_file(Path("gross.txt"), kMaxListBytes + 1);
+    WriteBytes(Path("gross.txt"), std::string(kMaxListBytes + 1, 'x'));
+    // The text before the NUL counts, and here it is one byte too long.
+    WriteBytes(Path("gross-nul.txt"), std::string(kMaxListBytes - 1, 'x') + "\r\n\0");
     struct Case {
         bool save;
         std::string path;
@@ -360,7 +364,10 @@ TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
          "Die Datei oder ein Ordner im Pfad ist nicht vorhanden."},
         {false, Path("gross.txt"),
          "Die Datei \"" + Path("gross.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
-         "Es fasst h\xF6" "chstens 16 MiB."},
+         "Es fasst h\xF6" "chstens 512 KiB."},
+        {false, Path("gross-nul.txt"),
+         "Die Datei \"" + Path("gross-nul.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
+         "Es fasst h\xF6" "chstens 512 KiB."},
     };
     for (const auto& c : cases) {
         ClearMessages();
@@ -376,4 +383,90 @@ TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
         EXPECT_EQ(Form3->LastListPath, "/vorher/liste.txt") << c.path;
     }
     EXPECT_FALSE(fs::exists(Path("fehlt")));
+}
+
+TEST_F(ListWindow, TheLargestListsShowWholeAndStayByteExact)
+{
+    std::string shortLines;
+    for (int i = 0; shortLines.size() + 20 <= kMaxListBytes; ++i)
+        shortLines += "1/3*x^3-" + std::to_string(i) + "*x\r\n";
+    shortLines += std::string(kMaxListBytes - shortLines.size(), 'y');
+    const std::string oneLine = std::string(kMaxListBytes - 2, 'x') + "\r\n";
+    std::string spaced;
+    while (spaced.size() + 6 <= kMaxListBytes)
+        spaced += "x^2 + ";
+    spaced += std::string(kMaxListBytes - spaced.size(), '1');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QTextOption::WrapMode wrap;
+    } cases[] = {
+        {"one line", oneLine, QTextOption::WrapAnywhere},
+        {"one line without line end", std::string(kMaxListBytes, 'x'), QTextOption::WrapAnywhere},
+        {"one line of words", spaced, QTextOption::WrapAnywhere},
+        {"short lines", shortLines, QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    Form3->show();
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.bytes.size(), kMaxListBytes) << c.name;
+        EXPECT_EQ(LoadAndSave(c.bytes), c.bytes) << c.name;
+        ProcessEvents();
+        EXPECT_EQ(Form3->Memo1->wordWrapMode(), c.wrap) << c.name;
+        EXPECT_EQ(Form3->MemoLines(), DecodeListLines(c.bytes)) << c.name;
+        Form3->BOkClick(nullptr);
+        EXPECT_EQ(Form1->PlotList(), DecodeListLines(c.bytes)) << c.name;
+        Form1->Listebearbeiten1Click(nullptr);
+        EXPECT_EQ(Form3->MemoLines(), DecodeListLines(c.bytes)) << c.name;
+    }
+    EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(ListWindow, OrdinaryLinesWrapAtWordsAndAPastedLongLineAnywhere)
+{
+    Form3->show();
+    Form3->SetMemoText("");
+    std::string words;
+    while (words.size() < 200)
+        words += "sin(x) ";
+    Form3->Memo1->insertPlainText(FromCp(words));
+    ProcessEvents();
+    EXPECT_EQ(Form3->Memo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout* layout = Form3->Memo1->document()->firstBlock().layout();
+    ASSERT_GE(layout->lineCount(), 2);
+    const QTextLine first = layout->lineAt(0);
+    EXPECT_EQ(words[std::size_t(first.textStart() + first.textLength() - 1)], ' ');
+
+    Form3->Memo1->insertPlainText(QStringLiteral("\n") + QString(5000, QLatin1Char('y')));
+    EXPECT_EQ(Form3->Memo1->wordWrapMode(), QTextOption::WrapAnywhere);
+    // Another text without long lines wraps at words again.
+    Form3->SetMemoText(words);
+    EXPECT_EQ(Form3->Memo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+TEST_F(ListWindow, OnlyTheTextBeforeTheFirstNulCountsAgainstTheLimit)
+{
+    WriteBytes(Path("nul.txt"), "x^3\r\n\0"s + std::string(17u << 20, 'A'));
+    Form3->SetMemoText("alt\r\n");
+    QueueFileDialogAnswer(Path("nul.txt"));
+    Form3->BEinlesenClick(nullptr);
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(Form3->MemoText(), "x^3\r\n");
+    EXPECT_EQ(Form3->LastListPath, Path("nul.txt"));
+}
+
+TEST_F(ListWindow, ListLineLongerThanTheTermBoxUsedToHoldIsNeitherCutNorRepeated)
+{
+    EventCanvas canvas;
+    Form2->CanvasOverride = &canvas;
+    const std::string longLine = "x^2" + std::string(40000, ' ') + "+1";
+    Form1->Listebearbeiten1Click(nullptr);
+    Form3->SetMemoText(longLine + "\r\nsin(x)\r\ncos(x)\r\n");
+    Form3->BOkClick(nullptr);
+    EXPECT_EQ(Form1->Term(), longLine);
+
+    Form1->Schaubild1Click(nullptr);
+    EXPECT_EQ(Form1->PlotList(), (Lines{longLine, "sin(x)", "cos(x)"}));
+    EXPECT_EQ(Form1->Term(), longLine);
+    Form1->Listebearbeiten1Click(nullptr);
+    EXPECT_EQ(Form3->MemoText(), longLine + "\r\nsin(x)\r\ncos(x)\r\n");
 }

@@ -131,6 +131,29 @@ TEST_F(MainWindow, PromoteTermPutsTheTrimmedTermFirstAndDropsRepeatsAndBlanks)
     EXPECT_EQ(Form1->PlotList(), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(MainWindow, PromoteTermLooksUpTheUntrimmedItemAndTakesItTrimmed)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Lines list;
+        const char* term;
+        Lines result;
+    } cases[] = {
+        // " x^2" is not "x^2", so its trimmed copy is taken again; "x^2" itself is not.
+        {"blanks around a repeat", {" x^2", "x^2", "x^2 "}, "x^2", {"x^2", "x^2", "x^2"}},
+        {"blank term", {"sin(x)", " sin(x)", "sin(x)", " sin(x)"}, "", {"sin(x)", "sin(x)", "sin(x)"}},
+        {"repeats of a trimmed item", {" a ", "a", "a", "b", " a "}, "c", {"c", "a", "b", "a"}},
+        {"case counts", {"X^2", "x^2"}, "x^2", {"x^2", "X^2"}},
+        {"blank items dropped", {"", "a", "   ", "", "a"}, " \t", {"a"}},
+    };
+    for (const auto& c : cases) {
+        Form1->PlotListSet(c.list);
+        Form1->PromoteTerm(c.term);
+        EXPECT_EQ(Form1->PlotList(), c.result) << c.name;
+    }
+}
+
 TEST_F(MainWindow, PlotListChangesKeepTheTermBoxText)
 {
     Form1->SetTerm("tan(x)");
@@ -140,6 +163,13 @@ TEST_F(MainWindow, PlotListChangesKeepTheTermBoxText)
     EXPECT_EQ(Form1->Term(), "tan(x)");
     Form1->PlotListAdd("x^3");
     EXPECT_EQ(Form1->Term(), "tan(x)");
+    // Setting the whole list, into an empty box and into a full one.
+    Form1->PlotListClear();
+    Form1->PlotListSet({"a", "b"});
+    EXPECT_EQ(Form1->Term(), "tan(x)");
+    Form1->PlotListSet({"c"});
+    EXPECT_EQ(Form1->Term(), "tan(x)");
+    EXPECT_EQ(Form1->PlotList(), std::vector<std::string>{"c"});
 }
 
 TEST_F(MainWindow, EnterInTheTermBoxDrawsAndBringsTheMainWindowBack)
@@ -271,6 +301,13 @@ TEST_F(MainWindow, PaintTidiesTheListAndFillsABlankTermBox)
     Form1->SetTerm(" ");
     Form1->FormPaint();
     EXPECT_EQ(Form1->Term(), "1/3*x^3-3*x");
+
+    // Blanks at both ends and in between go; a term that is not blank stays.
+    SetList({"", " ", "x^2", "", "  sin(x) ", " ", ""});
+    Form1->SetTerm("tan(x)");
+    Form1->FormPaint();
+    EXPECT_EQ(Form1->PlotList(), (std::vector<std::string>{"x^2", "  sin(x) "}));
+    EXPECT_EQ(Form1->Term(), "tan(x)");
 }
 
 TEST_F(MainWindow, ListFileIsReadAtStartAndWrittenAtTheEnd)
