@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <benchmark/benchmark.h>
@@ -184,6 +185,22 @@ void BM_EnterWith200000Lines(benchmark::State& state)
     }
 }
 
+// The term box holding the longest loadable line: one character typed, shown.
+void BM_TermBoxTypeIntoLongestLine(benchmark::State& state)
+{
+    Form1->show();
+    Form1->SetTerm(std::string(kMaxListBytes - 2, 'x'));
+    Form1->ComboBox1->setFocus();
+    Form1->repaint();
+    Settle();
+    for (auto _ : state) {
+        Form1->ComboBox1->lineEdit()->insert(QStringLiteral("y"));
+        Form1->repaint();
+        Settle();
+    }
+    Form1->SetTerm("x^2");
+}
+
 BENCHMARK(BM_LoadLargestOneLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadLargestShortLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MemoShowsOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)
@@ -193,6 +210,7 @@ BENCHMARK(BM_TypeIntoOneLine)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(BM_OpenWithLargestOneLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenWithLargestShortLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OkWithLargestShortLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TermBoxTypeIntoLongestLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PromoteTerm200000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefillTermBox200000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FormPaint200000)->Unit(benchmark::kMillisecond)->Iterations(5);
