@@ -43,8 +43,8 @@ std::string SizeText(std::size_t bytes)
 }
 
 // Wrapping at word boundaries looks ahead to the end of the word for every screen line, so
-// a word of n characters costs time in n squared (a line of 1 MiB without a blank takes
-// minutes). Beyond this length a line breaks anywhere instead; ordinary lines are far shorter.
+// a word of n characters costs time in n squared (a line of 512 KiB without a blank took over
+// a minute). Beyond this length a line breaks anywhere instead; ordinary lines are far shorter.
 constexpr int kLongLine = 4096;
 
 bool HasLongLine(std::string_view text)

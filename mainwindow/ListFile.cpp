@@ -150,7 +150,8 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
     // The file's size says nothing: the text ends at the first NUL, and the file may grow
     // while it is read. Only the text counts against the limit.
     std::string out;
-    out.reserve(std::size_t(std::min<std::uintmax_t>(std::uintmax_t(st.st_size), maxBytes)));
+    // A sparse file may claim any size; reserve no more than an ordinary list needs.
+    out.reserve(std::size_t(std::min<std::uintmax_t>({std::uintmax_t(st.st_size), maxBytes, 1u << 20})));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);

@@ -223,4 +223,6 @@ TEST_F(ListFileIo, ReadStopsAtTheFirstNulAndCountsOnlyTheTextBeforeIt)
     std::string bytes, error;
     EXPECT_TRUE(ReadFileBytes(Path("sparse.txt"), bytes, error, kMaxListBytes)) << error;
     EXPECT_EQ(bytes, "x^2\r\n");
+    EXPECT_TRUE(ReadFileBytes(Path("sparse.txt"), bytes, error)) << error;  // no limit at all
+    EXPECT_EQ(bytes, "x^2\r\n");
 }
