@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
