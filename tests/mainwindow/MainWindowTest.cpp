@@ -340,7 +340,8 @@ TEST_F(MainWindow, ListFileThatExistsButCannotBeLoadedIsToldOnceAndNeverOverwrit
         ClearMessages();
         SetList({"sin(x)"});
         Form1->FormCreate();
-        EXPECT_EQ(Form1->PlotList(), std::vector<std::string>{"sin(x)"});
+        const auto list = Form1->PlotList();
+        EXPECT_TRUE(list == std::vector<std::string>{"sin(x)"}) << list.size() << " lines";
         EXPECT_EQ(RecordedMessages(),
                   std::vector<std::string>{U("Die Listendatei \"") + path +
                                            U("\" kann nicht geladen werden.\r") + c.reason +
