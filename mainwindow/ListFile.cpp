@@ -113,6 +113,50 @@ bool LinkAnonymous(int fd, const std::string& folder, std::string& name, int& er
     return false;
 }
 
+enum class NewFile { Written, Failed, Unsupported };
+
+// Writes the whole text into a new file in `folder`, synced, with the given mode and owner;
+// its name comes back in `name`. Nothing stays behind on failure.
+NewFile WriteNewFile(const std::string& folder, std::string_view bytes, mode_t mode,
+                     const struct stat* owner, bool anonymous, std::string& name, int& err)
+{
+    name.clear();
+    int fd;
+    if (anonymous) {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            return NewFile::Unsupported;
+    } else {
+        name = folder + ".schaubild-XXXXXX";
+        fd = ::mkstemp(name.data());
+        if (fd < 0)
+            name.clear();
+    }
+    if (fd < 0) {
+        err = errno;
+        return NewFile::Failed;
+    }
+    if (owner)
+        (void)!::fchown(fd, owner->st_uid, owner->st_gid);
+    ::fchmod(fd, mode);
+    NewFile result = NewFile::Written;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        err = errno;
+        result = NewFile::Failed;
+    } else if (anonymous && !LinkAnonymous(fd, folder, name, err)) {
+        result = NewFile::Unsupported;
+    }
+    if (::close(fd) != 0 && result == NewFile::Written) {
+        err = errno;
+        result = NewFile::Failed;
+    }
+    if (result != NewFile::Written && !name.empty()) {
+        ::unlink(name.c_str());
+        name.clear();
+    }
+    return result;
+}
+
 void SyncFolder(const std::string& folder)
 {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -281,33 +325,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
 
     // The new text goes to a file of its own, which replaces the old one only when complete:
-    // the old file is never cut. An anonymous file leaves nothing behind when the program
-    // is killed while writing.
+    // the old file is never cut. An anonymous file leaves nothing behind when the program is
+    // killed while writing; where the file system cannot make or name one, a hidden file.
     std::string folder = FolderOf(target);
     std::string tmp;
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    bool anonymous = fd >= 0;
-    if (!anonymous) {
-        tmp = folder + ".schaubild-XXXXXX";
-        fd = ::mkstemp(tmp.data());
-        if (fd < 0) {
-            error = FileErrorText(errno);
-            return false;
-        }
-    }
-    if (exists)
-        (void)!::fchown(fd, st.st_uid, st.st_gid);
-    ::fchmod(fd, mode);
-    bool ok = WriteAll(fd, bytes);
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    err = errno;
-    if (ok && anonymous && !LinkAnonymous(fd, folder, tmp, err))
-        ok = false;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
+    const struct stat* owner = exists ? &st : nullptr;
+    NewFile made = WriteNewFile(folder, bytes, mode, owner, true, tmp, err);
+    if (made == NewFile::Unsupported)
+        made = WriteNewFile(folder, bytes, mode, owner, false, tmp, err);
+    bool ok = made == NewFile::Written;
     if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
         ok = false;
         err = errno;

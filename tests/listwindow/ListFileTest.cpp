@@ -508,3 +508,25 @@ TEST_F(ListFileOnOwnMounts, AFileTheUserMayWriteButNotReadIsNotLoaded)
     EXPECT_EQ(load.state, ListFileState::Unreadable);
     EXPECT_EQ(load.error, "Zugriff verweigert");
 }
+
+TEST_F(ListFileOnOwnMounts, AnOrdinaryUserReplacesTheListKeepingItsModeAndLeavingNothing)
+{
+    ASSERT_TRUE(fs::create_directory(Path("home")));
+    ASSERT_EQ(::chown(Path("home").c_str(), 65534, 65534), 0);
+    const std::string list = Path("home/schaubild.ini");
+    std::string error;
+    BecomeNobody(true);
+    bool first = WriteFileAtomically(list, "x^2\r\n", error);
+    ::chmod(list.c_str(), 0600);
+    bool second = WriteFileAtomically(list, "sin(x)\r\n", error);
+    BecomeNobody(false);
+
+    EXPECT_TRUE(first && second) << error;
+    EXPECT_EQ(Slurp(list), "sin(x)\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(list.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(fs::directory_iterator(Path("home"))->path().filename(), "schaubild.ini");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("home")), fs::directory_iterator()), 1);
+}
