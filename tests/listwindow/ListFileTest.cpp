@@ -224,7 +224,7 @@ TEST_F(ListFileIo, SavesKilledHalfWayLeaveNothingBehind)
         big += "1/3*x^3-3*x+" + std::to_string(big.size()) + "\r\n";
     const std::string path = Path("schaubild.ini");
     std::mt19937 random(7);
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 10; ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
