@@ -15,6 +15,7 @@
 
 namespace {
 int signalPipe[2] = {-1, -1};
+bool endRequested = false;
 
 void OnTerminate(int)
 {
@@ -77,7 +78,14 @@ int main(int argc, char** argv)
     // SIGTERM and SIGINT end the program the normal way, so the list is saved.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        // exit(), not quit(): quit() would close the windows as if the user had, and it is
+        // lost when it comes before the event loop runs (a message box at start).
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+            char c;
+            [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
+            endRequested = true;
+            QCoreApplication::exit(0);
+        });
         struct sigaction sa {};
         sa.sa_handler = OnTerminate;
         sigemptyset(&sa.sa_mask);
@@ -88,10 +96,9 @@ int main(int argc, char** argv)
     }
 
     CreateAllForms();
-    // Also when the desktop session ends or a signal asks the program to end.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Form1->SaveListFile(); });
     Form1->show();
-    int rc = app.exec();
-    Form1->SaveListFile();
+    int rc = endRequested ? 0 : app.exec();
+    // Closing the main window saved already; a signal or the end of the session end up here.
+    Form1->FormDestroy();
     return rc;
 }

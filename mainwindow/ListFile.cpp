@@ -1,12 +1,17 @@
 #include "mainwindow/ListFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,23 +45,126 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// For a writable file in a folder where no temporary file can be made.
-bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& error)
+// Follows symbolic links to the file that is to be replaced, also when it does not exist yet.
+bool ResolveLinks(const std::string& path, std::string& target, int& err)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = FileErrorText(errno);
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINVAL || errno == ENOENT)  // not a link, or nothing there yet
+                return true;
+            err = errno;
+            return false;
+        }
+        if (std::size_t(n) == sizeof buf) {
+            err = ENAMETOOLONG;
+            return false;
+        }
+        std::string link(buf, std::size_t(n));
+        target = link[0] == '/' ? link : FolderOf(target) + link;
+    }
+    err = ELOOP;
+    return false;
+}
+
+bool IsTemporaryName(const char* name)
+{
+    constexpr std::string_view prefix = ".schaubild-";
+    std::string_view n(name);
+    if (n.size() != prefix.size() + 6 || n.substr(0, prefix.size()) != prefix)
         return false;
+    for (char c : n.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+std::string TemporaryName(const std::string& folder)
+{
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::string name = folder + ".schaubild-";
+    for (int i = 0; i < 6; ++i)
+        name += chars[random() % (sizeof chars - 1)];
+    return name;
+}
+
+// Gives an anonymous file (O_TMPFILE) a hidden name beside its target, so it can be renamed.
+bool LinkAnonymous(int fd, const std::string& folder, std::string& name, int& err)
+{
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        name = TemporaryName(folder);
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno == ENOENT || errno == EPERM) {  // AT_EMPTY_PATH needs a capability
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return true;
+        }
+        if (errno != EEXIST) {
+            err = errno;
+            name.clear();
+            return false;
+        }
     }
-    bool ok = WriteAll(fd, bytes);
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
+    err = EEXIST;
+    name.clear();
+    return false;
+}
+
+enum class NewFile { Written, Failed, Unsupported };
+
+// Writes the whole text into a new file in `folder`, synced, with the given mode and owner;
+// its name comes back in `name`. Nothing stays behind on failure.
+NewFile WriteNewFile(const std::string& folder, std::string_view bytes, mode_t mode,
+                     const struct stat* owner, bool anonymous, std::string& name, int& err)
+{
+    name.clear();
+    int fd;
+    if (anonymous) {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            return NewFile::Unsupported;
+    } else {
+        name = folder + ".schaubild-XXXXXX";
+        fd = ::mkstemp(name.data());
+        if (fd < 0)
+            name.clear();
     }
-    if (!ok)
-        error = FileErrorText(savedErrno);
-    return ok;
+    if (fd < 0) {
+        err = errno;
+        return NewFile::Failed;
+    }
+    if (owner)
+        (void)!::fchown(fd, owner->st_uid, owner->st_gid);
+    ::fchmod(fd, mode);
+    NewFile result = NewFile::Written;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        err = errno;
+        result = NewFile::Failed;
+    } else if (anonymous && !LinkAnonymous(fd, folder, name, err)) {
+        result = NewFile::Unsupported;
+    }
+    if (::close(fd) != 0 && result == NewFile::Written) {
+        err = errno;
+        result = NewFile::Failed;
+    }
+    if (result != NewFile::Written && !name.empty()) {
+        ::unlink(name.c_str());
+        name.clear();
+    }
+    return result;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 } // namespace
 
@@ -186,13 +294,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error)
 {
     // Through a symbolic link the file it points to is replaced, not the link.
-    std::string target = path;
-    struct stat lst {};
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr)
-            return WriteInPlace(path, bytes, error);  // dangling: open() creates its target
-        target = resolved;
+    std::string target;
+    int err = 0;
+    if (!ResolveLinks(path, target, err)) {
+        error = FileErrorText(err);
+        return false;
     }
 
     struct stat st {};
@@ -201,47 +307,149 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         error = FileErrorText(EISDIR);
         return false;
     }
+    // A pipe or a device is not replaced by a file.
+    if (exists && !S_ISREG(st.st_mode)) {
+        error = FileErrorText(EINVAL);
+        return false;
+    }
     // A file the user may not write stays as it is, although its folder would allow a rename.
     if (exists && ::access(target.c_str(), W_OK) != 0) {
         error = FileErrorText(errno);
         return false;
     }
 
-    std::string tmp = FolderOf(target) + ".schaubild-XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        int err = errno;
-        if (exists && (err == EACCES || err == EPERM))
-            return WriteInPlace(target, bytes, error);
-        error = FileErrorText(err);
-        return false;
-    }
     // Keep the permissions an existing file had; a new one gets the usual 0666 & ~umask.
     mode_t mode;
     if (exists) {
         mode = st.st_mode & 07777;
-        (void)!::fchown(fd, st.st_uid, st.st_gid);
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ::fchmod(fd, mode);
-    bool ok = WriteAll(fd, bytes);
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
+
+    // The new text goes to a file of its own, which replaces the old one only when complete:
+    // the old file is never cut. An anonymous file leaves nothing behind when the program is
+    // killed while writing; where the file system cannot make or name one, a hidden file.
+    std::string folder = FolderOf(target);
+    std::string tmp;
+    const struct stat* owner = exists ? &st : nullptr;
+    NewFile made = WriteNewFile(folder, bytes, mode, owner, true, tmp, err);
+    if (made == NewFile::Unsupported)
+        made = WriteNewFile(folder, bytes, mode, owner, false, tmp, err);
+    bool ok = made == NewFile::Written;
     if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
         ok = false;
-        savedErrno = errno;
+        err = errno;
     }
     if (!ok) {
-        error = FileErrorText(savedErrno);
-        ::unlink(tmp.c_str());
+        error = FileErrorText(err);
+        if (!tmp.empty())
+            ::unlink(tmp.c_str());
+        return false;
     }
-    return ok;
+    SyncFolder(folder);
+    return true;
+}
+
+std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
+                             const char* xdgConfigHome, const char* home)
+{
+    std::string folder = FolderOf(exePath);
+    std::string name = exePath.substr(folder.size());
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    std::string beside = folder + name + ".ini";
+    if (exeFolderWritable)
+        return beside;
+
+    // A relative or empty XDG_CONFIG_HOME is to be ignored.
+    std::string config;
+    if (xdgConfigHome && xdgConfigHome[0] == '/')
+        config = xdgConfigHome;
+    else if (home && home[0] == '/')
+        config = std::string(home) + "/.config";
+    else
+        return beside;
+    while (config.size() > 1 && config.back() == '/')
+        config.pop_back();
+    if (config != "/")
+        config += '/';
+    return config + "schaubild/schaubild.ini";
+}
+
+std::string ListFileLocation(const std::string& exePath)
+{
+    std::string folder = FolderOf(exePath);
+    bool writable = ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = ::getpwuid(::getuid()))
+            home = pw->pw_dir;
+    }
+    return ListFileLocation(exePath, writable, std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+std::string SizeText(std::size_t bytes)
+{
+    constexpr std::size_t KiB = 1024, MiB = 1024 * KiB;
+    if (bytes >= MiB && bytes % MiB == 0)
+        return std::to_string(bytes / MiB) + " MiB";
+    if (bytes >= KiB && bytes % KiB == 0)
+        return std::to_string(bytes / KiB) + " KiB";
+    return std::to_string(bytes) + " Bytes";
+}
+
+ListFileLoad LoadListFile(const std::string& path)
+{
+    ListFileLoad load;
+    std::string bytes;
+    bool tooLarge = false;
+    if (ReadFileBytes(path, bytes, load.error, kMaxListBytes, &tooLarge)) {
+        load.state = ListFileState::Loaded;
+        load.lines = DecodeListLines(bytes);
+        return load;
+    }
+    struct stat st {};
+    if (tooLarge) {
+        load.state = ListFileState::TooLarge;
+        load.error = "Die Datei ist gr\xF6\xDF" "er als " + SizeText(kMaxListBytes);
+    } else if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        load.state = ListFileState::Missing;
+    } else {
+        load.state = ListFileState::Unreadable;
+    }
+    return load;
+}
+
+bool CreateParentFolders(const std::string& path, std::string& error)
+{
+    for (auto slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = FileErrorText(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& path, int olderThanSeconds)
+{
+    std::string folder = FolderOf(path);
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        std::string name = folder + entry->d_name;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime >= olderThanSeconds)
+            ::unlink(name.c_str());
+    }
+    ::closedir(dir);
 }

@@ -25,7 +25,33 @@ std::string FileErrorText(int errnum);
 // is refused with `tooLarge` set; whatever follows the first NUL is neither read nor counted.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
                    std::size_t maxBytes = std::size_t(-1), bool* tooLarge = nullptr);
-// Writes a sibling temporary file, then renames it over `path`, so a failed write never
-// leaves a truncated file behind. A symbolic link keeps pointing at the written file, and an
-// existing file without write permission is refused. `error` names the reason on failure.
+// Writes the text to a new file beside `path` and renames it over `path` when it is complete,
+// so a failed write leaves the old file byte for byte as it was; nothing is ever written in
+// place. A symbolic link keeps pointing at the written file; an existing file without write
+// permission, a pipe or a device is refused. `error` names the reason on failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+// Where the list file lives: beside the executable, named like it with ".ini" in place of its
+// extension, when the executable's folder is writable; otherwise in the user's configuration
+// folder (XDG_CONFIG_HOME when it is absolute, else ~/.config) as schaubild/schaubild.ini.
+std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
+                             const char* xdgConfigHome, const char* home);
+// The same with the folder's writability and the environment as they are now.
+std::string ListFileLocation(const std::string& exePath);
+
+// "16 MiB", "512 KiB" or "100 Bytes".
+std::string SizeText(std::size_t bytes);
+
+enum class ListFileState { Loaded, Missing, TooLarge, Unreadable };
+struct ListFileLoad {
+    ListFileState state = ListFileState::Missing;
+    std::vector<std::string> lines;
+    std::string error;  // German reason when it exists but was not loaded
+};
+// Reads the list file, at most kMaxListBytes of it.
+ListFileLoad LoadListFile(const std::string& path);
+
+// Creates the missing folders above `path`, readable by their owner only.
+bool CreateParentFolders(const std::string& path, std::string& error);
+// Removes hidden temporary files that a save cut short by a kill left beside `path`.
+void RemoveStaleTemporaryFiles(const std::string& path, int olderThanSeconds);

@@ -4,6 +4,8 @@
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
 #include "mainwindow/ListFile.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 #include "platform/QtText.h"
 #include "rendering/Surfaces.h"
 #include "rendering/Unit2.h"
@@ -14,7 +16,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <cstdio>
 
 #include <algorithm>
 #include <limits>
@@ -282,23 +284,30 @@ void TForm1::PromoteTerm(const std::string& term)
 
 std::string TForm1::ListFileName()
 {
-    QFileInfo exe(QCoreApplication::applicationFilePath());
-    QString name = exe.fileName();
-    int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    return (exe.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".ini")).toLocal8Bit().toStdString();
+    return ListFileLocation(QCoreApplication::applicationFilePath().toLocal8Bit().toStdString());
 }
 
 // ---- life cycle ----
 
 void TForm1::FormCreate()
 {
-    std::string bytes, error;
-    if (!ReadFileBytes(ListFileName(), bytes, error))
+    listFilePath_ = ListFileName();
+    listFileSaved_ = false;
+    closedByUser_ = false;
+    // Left by a save that was killed; one still running in another copy of the program is younger.
+    RemoveStaleTemporaryFiles(listFilePath_, 600);
+    ListFileLoad load = LoadListFile(listFilePath_);
+    keepListFile_ = load.state == ListFileState::TooLarge || load.state == ListFileState::Unreadable;
+    if (keepListFile_) {
+        ShowMessage("Die Listendatei \"" + Utf8ToCp1252(listFilePath_) +
+                    "\" kann nicht geladen werden.\r" + load.error +
+                    ".\rSie bleibt unver\xE4ndert und wird bei Programmende nicht \xFC" "berschrieben.");
+        return;
+    }
+    if (load.state != ListFileState::Loaded)
         return;
     PlotListClear();
-    for (const std::string& line : DecodeListLines(bytes))
+    for (const std::string& line : load.lines)
         PlotListAdd(line);
 }
 
@@ -329,15 +338,30 @@ void TForm1::FormPaint()
     }
 }
 
-void TForm1::SaveListFile()
+bool TForm1::SaveListFile(std::string& error)
 {
-    std::string error;
-    WriteFileAtomically(ListFileName(), EncodeListLines(PlotList()), error);
+    if (keepListFile_)
+        return true;
+    // The configuration folder may not exist yet.
+    return CreateParentFolders(listFilePath_, error) &&
+           WriteFileAtomically(listFilePath_, EncodeListLines(PlotList()), error);
 }
 
 void TForm1::FormDestroy()
 {
-    SaveListFile();
+    if (listFileSaved_)
+        return;
+    listFileSaved_ = true;
+    std::string error;
+    if (SaveListFile(error))
+        return;
+    std::string text =
+        "Die Liste kann nicht in \"" + Utf8ToCp1252(listFilePath_) + "\" gespeichert werden";
+    if (closedByUser_)
+        ShowMessage(text + ".\r" + error + ".");
+    else  // ended by a signal or the session: nobody may be there to close a box
+        std::fprintf(stderr, "schaubild: %s: %s.\n", Cp1252ToUtf8(text).c_str(),
+                     Cp1252ToUtf8(error).c_str());
 }
 
 void TForm1::paintEvent(QPaintEvent* event)
@@ -351,8 +375,10 @@ void TForm1::paintEvent(QPaintEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the program, also while other windows are open.
-    SaveListFile();
+    // Closing the main window ends the program, also while other windows are open. The list
+    // is saved now, while a failure can still be shown.
+    closedByUser_ = true;
+    FormDestroy();
     event->accept();
     QCoreApplication::quit();
 }

@@ -77,7 +77,9 @@ public:
 
     void PromoteTerm(const std::string& term);
     static std::string ListFileName();
-    void SaveListFile();  // FormDestroy's work; also run when the program is asked to end
+    // Writes the plot list into the list file found at start; false with the reason when it
+    // cannot. A list file that exists but was not loaded is left alone.
+    bool SaveListFile(std::string& error);
 
     // Handlers. Sender is the menu item or control, or nullptr when run from code.
     void FormCreate();
@@ -126,6 +128,11 @@ private:
     void BuildControls();
     void BuildMenu();
     void ReplaceItems(const QStringList& items);
+
+    std::string listFilePath_;     // chosen at start, so the file read is the file written
+    bool keepListFile_ = false;    // it exists but could not be loaded: never written over
+    bool listFileSaved_ = false;   // once per run
+    bool closedByUser_ = false;    // a failed save is then told in a message box
 };
 
 extern TForm1* Form1;

@@ -4,11 +4,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -225,4 +233,335 @@ TEST_F(ListFileIo, ReadStopsAtTheFirstNulAndCountsOnlyTheTextBeforeIt)
     EXPECT_EQ(bytes, "x^2\r\n");
     EXPECT_TRUE(ReadFileBytes(Path("sparse.txt"), bytes, error)) << error;  // no limit at all
     EXPECT_EQ(bytes, "x^2\r\n");
+}
+
+TEST_F(ListFileIo, WritingRefusesAPipeAndCreatesTheTargetOfADanglingLink)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(Path("fifo"), "x^2\r\n", error));
+    EXPECT_EQ(error, "Das ist keine gew\xF6hnliche Datei");
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+
+    ASSERT_TRUE(fs::create_directory(Path("sub")));
+    ASSERT_EQ(::symlink("sub/liste.txt", Path("link.txt").c_str()), 0);
+    ASSERT_TRUE(WriteFileAtomically(Path("link.txt"), "x^2\r\n", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(Path("link.txt")));
+    EXPECT_EQ(Slurp(Path("sub/liste.txt")), "x^2\r\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"fifo", "link.txt", "sub"}));
+}
+
+TEST_F(ListFileIo, SavesKilledHalfWayLeaveNothingBehind)
+{
+    // A list of 16 MiB takes long enough to write and sync that most kills land in the middle.
+    std::string big;
+    while (big.size() < (16u << 20))
+        big += "1/3*x^3-3*x+" + std::to_string(big.size()) + "\r\n";
+    const std::string path = Path("schaubild.ini");
+    std::mt19937 random(7);
+    for (int round = 0; round < 10; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string error;
+            for (;;)
+                WriteFileAtomically(path, big, error);
+        }
+        ::usleep(useconds_t(random() % 60000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    auto names = Entries();
+    EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"schaubild.ini"})
+        << names.size() << " files, the first " << names.front();
+    if (fs::exists(path)) {
+        std::string now = Slurp(path);
+        EXPECT_TRUE(now == big) << "a list of " << now.size() << " bytes";
+    }
+}
+
+TEST_F(ListFileIo, StaleTemporaryFilesOfThisProgramAreRemoved)
+{
+    ASSERT_TRUE(fs::create_directory(Path(".schaubild-Dir123")));
+    ASSERT_EQ(::symlink("schaubild.ini", Path(".schaubild-Lnk123").c_str()), 0);
+    struct Case {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".schaubild-a1B2c3", true, true},
+        {".schaubild-XyZ789", true, true},
+        {".schaubild-q1w2e3", false, false},   // another copy may be saving right now
+        {".schaubild-a1B2c", true, false},
+        {".schaubild-a1B2c3d", true, false},
+        {".schaubild-a1B-c3", true, false},
+        {"schaubild-a1B2c3", true, false},
+        {".Schaubild-a1B2c3", true, false},
+        {"schaubild.ini", true, false},
+    };
+    const std::time_t hourAgo = std::time(nullptr) - 3600;
+    for (const auto& c : cases) {
+        std::ofstream(Path(c.name)) << "x^2\r\n";
+        if (c.old) {
+            timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, Path(c.name).c_str(), times, 0), 0);
+        }
+    }
+    RemoveStaleTemporaryFiles(Path("schaubild.ini"), 600);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(Path(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(Path(".schaubild-Dir123")));
+    EXPECT_TRUE(fs::is_symlink(Path(".schaubild-Lnk123")));
+}
+
+TEST_F(ListFileIo, LoadingTellsAMissingFileFromOneThatExistsButIsNotLoaded)
+{
+    ASSERT_TRUE(fs::create_directory(Path("folder")));
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("nowhere.ini", Path("dangling.ini").c_str()), 0);
+    std::ofstream(Path("list.ini"), std::ios::binary) << "x^2\r\n\r\nsin(x)";
+    std::ofstream(Path("large.ini"), std::ios::binary) << std::string(kMaxListBytes + 1, 'x');
+    struct Case {
+        std::string name;
+        ListFileState state;
+        Lines lines;
+        std::string error;
+    } cases[] = {
+        {"list.ini", ListFileState::Loaded, {"x^2", "", "sin(x)"}, ""},
+        {"missing.ini", ListFileState::Missing, {}, ""},
+        {"dangling.ini", ListFileState::Missing, {}, ""},
+        {"missing/list.ini", ListFileState::Missing, {}, ""},
+        {"fifo", ListFileState::Unreadable, {}, "Das ist keine gew\xF6hnliche Datei"},
+        {"folder", ListFileState::Unreadable, {}, "Der Name bezeichnet einen Ordner"},
+        {"large.ini", ListFileState::TooLarge, {},
+         "Die Datei ist gr\xF6\xDF" "er als " + SizeText(kMaxListBytes)},
+    };
+    for (const auto& c : cases) {
+        ListFileLoad load = LoadListFile(Path(c.name));
+        EXPECT_EQ(load.state, c.state) << c.name;
+        EXPECT_EQ(load.lines, c.lines) << c.name;
+        if (c.state != ListFileState::Loaded && c.state != ListFileState::Missing) {
+            EXPECT_EQ(load.error, c.error) << c.name;
+        }
+    }
+}
+
+TEST(ListFileSize, TextNamesTheLargestUnit)
+{
+    EXPECT_EQ(SizeText(16u << 20), "16 MiB");
+    EXPECT_EQ(SizeText(1536u << 10), "1536 KiB");
+    EXPECT_EQ(SizeText(1000), "1000 Bytes");
+}
+
+struct LocationCase {
+    const char* name;
+    const char* exe;
+    bool writable;
+    const char* xdgConfigHome;
+    const char* home;
+    const char* path;
+};
+
+TEST(ListFileLocation, BesideAWritableExecutableElseInTheConfigurationFolder)
+{
+    const LocationCase cases[] = {
+        {"writable folder", "/opt/sb/schaubild", true, "/home/u/cfg", "/home/u", "/opt/sb/schaubild.ini"},
+        {"extension replaced", "/opt/sb/schaubild.exe", true, nullptr, nullptr, "/opt/sb/schaubild.ini"},
+        {"dot only in the folder", "/opt/sb.d/schaubild", true, nullptr, nullptr, "/opt/sb.d/schaubild.ini"},
+        {"hidden name keeps its dot", "/opt/.schaubild", true, nullptr, nullptr, "/opt/.schaubild.ini"},
+        {"read-only folder", "/usr/bin/schaubild", false, "/home/u/cfg", "/home/u",
+         "/home/u/cfg/schaubild/schaubild.ini"},
+        {"trailing slashes", "/usr/bin/schaubild", false, "/home/u/cfg//", "/home/u",
+         "/home/u/cfg/schaubild/schaubild.ini"},
+        {"no variable", "/usr/bin/schaubild", false, nullptr, "/home/u",
+         "/home/u/.config/schaubild/schaubild.ini"},
+        {"empty variable", "/usr/bin/schaubild", false, "", "/home/u",
+         "/home/u/.config/schaubild/schaubild.ini"},
+        {"relative variable", "/usr/bin/schaubild", false, "cfg", "/home/u",
+         "/home/u/.config/schaubild/schaubild.ini"},
+        {"another name, the same file", "/usr/bin/sb", false, "/c", "/home/u", "/c/schaubild/schaubild.ini"},
+        {"no home at all", "/usr/bin/schaubild", false, nullptr, nullptr, "/usr/bin/schaubild.ini"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListFileLocation(c.exe, c.writable, c.xdgConfigHome, c.home), c.path) << c.name;
+}
+
+// Read-only and full file systems, mounted by the test itself in a mount namespace of this
+// process, so that nothing stays mounted when it ends. Root ignores file modes, so the case of
+// an ordinary user runs with the effective ids of "nobody".
+class ListFileOnOwnMounts : public ListFileIo {
+protected:
+    static void SetUpTestSuite()
+    {
+        canMount_ = ::unshare(CLONE_NEWNS) == 0 &&
+                    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }
+    void SetUp() override
+    {
+        ListFileIo::SetUp();
+        if (!canMount_)
+            GTEST_SKIP() << "mounting needs root";
+        ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    }
+    void TearDown() override
+    {
+        for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
+            ::umount2(it->c_str(), MNT_DETACH);
+        ListFileIo::TearDown();
+    }
+    void MountTmpfs(const std::string& at, const std::string& options)
+    {
+        fs::create_directories(at);
+        ASSERT_EQ(::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()), 0) << std::strerror(errno);
+        mounts_.push_back(at);
+    }
+    static void MakeReadOnly(const std::string& at)
+    {
+        ASSERT_EQ(::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+    }
+    static void BecomeNobody(bool nobody)
+    {
+        if (nobody) {
+            ASSERT_EQ(::setegid(65534), 0);
+            ASSERT_EQ(::seteuid(65534), 0);
+        } else {
+            ASSERT_EQ(::seteuid(0), 0);
+            ASSERT_EQ(::setegid(0), 0);
+        }
+    }
+    static std::string ListOf(int lines)
+    {
+        std::string text;
+        for (int i = 0; i < lines; ++i)
+            text += "x^2+" + std::to_string(i) + "*x\r\n";
+        return text;
+    }
+    static void FillUp(const std::string& path)
+    {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {}
+        while (::write(fd, block.data(), 1) > 0) {}
+        ::close(fd);
+    }
+
+    static inline bool canMount_ = false;
+    std::vector<std::string> mounts_;
+};
+
+TEST_F(ListFileOnOwnMounts, ANewListThatDoesNotFitLeavesTheOldFileByteForByte)
+{
+    struct Case {
+        const char* name;
+        bool folderReadOnlyForUser;  // mode 555, the list file itself the user's and writable
+        bool asUser;
+        bool mediumReadOnly;
+        std::string reason;
+    } cases[] = {
+        {"full disk, folder 555", true, true, false, "Zugriff verweigert"},
+        {"full disk", false, false, false, "Auf dem Datentr\xE4ger ist nicht gen\xFCgend Speicherplatz"},
+        {"read-only medium", false, false, true, "Der Datentr\xE4ger ist schreibgesch\xFCtzt"},
+    };
+    const std::string oldList = ListOf(2000), newList = ListOf(3000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = Path(c.name);
+        MountTmpfs(folder, "size=64k,mode=0755");
+        const std::string list = folder + "/schaubild.ini";
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(list, oldList, error)) << error;
+        ASSERT_EQ(::chown(list.c_str(), 65534, 65534), 0);
+        FillUp(folder + "/fill");
+        if (c.folderReadOnlyForUser) {
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        }
+        if (c.mediumReadOnly)
+            MakeReadOnly(folder);
+
+        BecomeNobody(c.asUser);
+        bool written = WriteFileAtomically(list, newList, error);
+        BecomeNobody(false);
+
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, c.reason);
+        std::string now = Slurp(list);
+        EXPECT_TRUE(now == oldList) << "the old list of " << oldList.size() << " bytes is now "
+                                    << now.size() << " bytes";
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"fill", "schaubild.ini"}));
+    }
+}
+
+TEST_F(ListFileOnOwnMounts, ReadOnlyExecutableFolderPutsTheListIntoTheConfigurationFolder)
+{
+    MountTmpfs(Path("bin"), "size=64k,mode=0755");
+    MakeReadOnly(Path("bin"));
+    ASSERT_TRUE(fs::create_directory(Path("writable")));
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+
+    ::setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+    ::setenv("HOME", Path("home").c_str(), 1);
+    EXPECT_EQ(ListFileLocation(Path("writable/schaubild")), Path("writable/schaubild.ini"));
+    const std::string path = ListFileLocation(Path("bin/schaubild"));
+    EXPECT_EQ(path, Path("config/schaubild/schaubild.ini"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ListFileLocation(Path("bin/schaubild")), Path("home/.config/schaubild/schaubild.ini"));
+
+    // The first save creates the folders, for their owner only.
+    std::string error;
+    ASSERT_TRUE(CreateParentFolders(path, error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(path, "x^2\r\n", error)) << error;
+    EXPECT_EQ(Slurp(path), "x^2\r\n");
+    for (const char* folder : {"config", "config/schaubild"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(Path(folder).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
+    EXPECT_FALSE(CreateParentFolders(Path("bin/sub/schaubild.ini"), error));
+    EXPECT_EQ(error, "Der Datentr\xE4ger ist schreibgesch\xFCtzt");
+
+    savedXdg ? ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+    savedHome ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
+}
+
+TEST_F(ListFileOnOwnMounts, AFileTheUserMayWriteButNotReadIsNotLoaded)
+{
+    std::ofstream(Path("schaubild.ini"), std::ios::binary) << "x^2\r\n";
+    ASSERT_EQ(::chown(Path("schaubild.ini").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(Path("schaubild.ini").c_str(), 0200), 0);
+    BecomeNobody(true);
+    ListFileLoad load = LoadListFile(Path("schaubild.ini"));
+    BecomeNobody(false);
+    EXPECT_EQ(load.state, ListFileState::Unreadable);
+    EXPECT_EQ(load.error, "Zugriff verweigert");
+}
+
+TEST_F(ListFileOnOwnMounts, AnOrdinaryUserReplacesTheListKeepingItsModeAndLeavingNothing)
+{
+    ASSERT_TRUE(fs::create_directory(Path("home")));
+    ASSERT_EQ(::chown(Path("home").c_str(), 65534, 65534), 0);
+    const std::string list = Path("home/schaubild.ini");
+    std::string error;
+    BecomeNobody(true);
+    bool first = WriteFileAtomically(list, "x^2\r\n", error);
+    ::chmod(list.c_str(), 0600);
+    bool second = WriteFileAtomically(list, "sin(x)\r\n", error);
+    BecomeNobody(false);
+
+    EXPECT_TRUE(first && second) << error;
+    EXPECT_EQ(Slurp(list), "sin(x)\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(list.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(fs::directory_iterator(Path("home"))->path().filename(), "schaubild.ini");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("home")), fs::directory_iterator()), 1);
 }

@@ -19,9 +19,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include "platform/Cp1252.h"
+
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +61,12 @@ protected:
     }
     CountingCanvas canvas;
 };
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<TColor> Runs(const std::vector<TColor>& colors, std::initializer_list<TColor> keep)
 {
@@ -332,14 +345,115 @@ TEST_F(MainWindow, ListFileIsReadAtStartAndWrittenAtTheEnd)
     }
 
     SetList({"1/3*x^3-3*x", "x\xB7x"});
-    Form1->SaveListFile();
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << f.rdbuf();
-    EXPECT_EQ(bytes.str(), "1/3*x^3-3*x\r\nx\xB7x\r\n");
+    std::string error;
+    EXPECT_TRUE(Form1->SaveListFile(error)) << error;
+    EXPECT_EQ(Slurp(path), "1/3*x^3-3*x\r\nx\xB7x\r\n");
     std::remove(path.c_str());
     Form1->FormCreate();  // a missing file leaves the list as it is, without a message
     EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(MainWindow, ListFileThatExistsButCannotBeLoadedIsToldOnceAndNeverOverwritten)
+{
+    const std::string path = TForm1::ListFileName();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"larger than a list may be",
+         [&] { std::ofstream(path, std::ios::binary) << std::string(kMaxListBytes + 1, 'x'); },
+         U("Die Datei ist größer als ") + SizeText(kMaxListBytes)},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         U("Das ist keine gewöhnliche Datei")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+        ClearMessages();
+        SetList({"sin(x)"});
+        Form1->FormCreate();
+        const auto list = Form1->PlotList();
+        EXPECT_TRUE(list == std::vector<std::string>{"sin(x)"}) << list.size() << " lines";
+        EXPECT_EQ(RecordedMessages(),
+                  std::vector<std::string>{U("Die Listendatei \"") + path +
+                                           U("\" kann nicht geladen werden.\r") + c.reason +
+                                           U(".\rSie bleibt unverändert und wird bei "
+                                             "Programmende nicht überschrieben.")});
+        // Neither way of ending writes it, nor tells about it again.
+        ClearMessages();
+        Form1->FormDestroy();
+        Form1->FormCreate();
+        ClearMessages();
+        Form1->close();
+        EXPECT_TRUE(RecordedMessages().empty());
+
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(MainWindow, ListIsSavedOncePerExit)
+{
+    const std::string path = TForm1::ListFileName();
+    std::remove(path.c_str());
+    Form1->FormCreate();
+    SetList({"x^2"});
+    Form1->Beenden1Click(Form1->Beenden1);
+    EXPECT_EQ(Slurp(path), "x^2\r\n");
+    // The end of the program after the window was closed must not save again.
+    std::ofstream(path, std::ios::binary) << "sin(x)\r\n";
+    Form1->FormDestroy();
+    EXPECT_EQ(Slurp(path), "sin(x)\r\n");
+    EXPECT_TRUE(RecordedMessages().empty());
+    std::remove(path.c_str());
+}
+
+TEST_F(MainWindow, FailedSaveIsToldInABoxWhenTheUserEndsAndOnStandardErrorOtherwise)
+{
+    const std::string path = TForm1::ListFileName();
+    std::remove(path.c_str());
+    const std::string text = U("Die Liste kann nicht in \"") + path + U("\" gespeichert werden");
+    const std::string reason = U("Der Name bezeichnet einen Ordner");
+
+    // Something takes the list file's place while the program runs.
+    Form1->FormCreate();
+    SetList({"x^2"});
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    testing::internal::CaptureStderr();
+    Form1->FormDestroy();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "schaubild: " + Cp1252ToUtf8(text) + ": " + Cp1252ToUtf8(reason) + ".\n");
+    EXPECT_TRUE(RecordedMessages().empty());
+    std::filesystem::remove(path);
+
+    Form1->FormCreate();
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    testing::internal::CaptureStderr();
+    Form1->close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(RecordedMessages(), std::vector<std::string>{text + ".\r" + reason + "."});
+    std::filesystem::remove(path);
+}
+
+TEST_F(MainWindow, StartRemovesTemporaryFilesThatAKilledSaveLeft)
+{
+    const std::string path = TForm1::ListFileName();
+    const std::string stale = path.substr(0, path.rfind('/') + 1) + ".schaubild-k1LLed";
+    std::ofstream(stale) << "x^2\r\n";
+    timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
+    Form1->FormCreate();
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST_F(MainWindow, TermBoxTakesOnlyCodePage1252)

@@ -1,6 +1,10 @@
 schaubild_test(mainwindow_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp)
 add_test(NAME program_under_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_e2e.sh $<TARGET_FILE:schaubild>)
 set_tests_properties(program_under_xvfb PROPERTIES TIMEOUT 120)
+add_test(NAME list_file_installed_under_xvfb
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_listfile.sh $<TARGET_FILE:schaubild>)
+# Without root for its own mounts it skips; show that as skipped, not passed.
+set_tests_properties(list_file_installed_under_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 schaubild_test(print_examples_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintExamplesTest.cpp)
 schaubild_test(graph_print_spooler_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphPrintSpoolerTest.cpp TIMEOUT 120)
 set_tests_properties(graph_print_spooler_test PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
