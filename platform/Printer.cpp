@@ -100,7 +100,7 @@ void TPrinter::Drop()
         painter_.reset();
     }
     printer_.reset();
-    spoolFile_.reset();   // removes the page that was not handed over
+    spoolFile_.reset();   // the page goes with the job, handed over or not
     queue_.clear();
     title_.clear();
 }

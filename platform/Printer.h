@@ -36,7 +36,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<TQtCanvas> canvas_;
-    // The page as PDF, kept until the spooler has it; empty name when printing to OutputFile.
+    // The page as PDF until the spooler has it; none when printing to OutputFile.
     std::unique_ptr<QTemporaryFile> spoolFile_;
     std::string queue_;
     std::string title_;
