@@ -6,12 +6,15 @@ namespace {
 constexpr const char* kDocumentName = "My Document";
 }
 
-void PrintToDefaultPrinter(const std::string& text)
+TRawPrintResult PrintToDefaultPrinter(const std::string& text)
 {
     // cupsGetDefault's buffer belongs to libcups; keep a copy.
     const char* name = cupsGetDefault();
     std::string printer = name ? name : "";
-    PrintRawText(printer, text.data(), text.size());
+    if (printer.empty())
+        return TRawPrintResult::NoPrinter;
+    return PrintRawText(printer, text.data(), text.size()) ? TRawPrintResult::Printed
+                                                           : TRawPrintResult::Refused;
 }
 
 bool PrintRawText(const std::string& printerName, const char* text, std::size_t length)

@@ -276,7 +276,19 @@ void TForm3::BEinlesenClick(QObject*)
 void TForm3::BDruckenClick(QObject*)
 {
     // Six blanks make the left margin; only the final form feed ends the page.
+    // Every line is still tried after a failure; the user hears of the first one, once.
+    TRawPrintResult failure = TRawPrintResult::Printed;
+    auto print = [&](const std::string& text) {
+        const TRawPrintResult r = PrintToDefaultPrinter(text);
+        if (failure == TRawPrintResult::Printed)
+            failure = r;
+    };
     for (const std::string& line : MemoLines())
-        PrintToDefaultPrinter("      " + line + "\r\n");
-    PrintToDefaultPrinter("\f");
+        print("      " + line + "\r\n");
+    print("\f");
+    if (failure != TRawPrintResult::Printed)
+        ShowMessage(std::string("Die Liste kann nicht gedruckt werden: ")
+                    + (failure == TRawPrintResult::NoPrinter
+                           ? "Es ist kein Drucker eingerichtet."
+                           : "Der Drucker hat den Auftrag nicht angenommen."));
 }

@@ -14,8 +14,11 @@ void TForm1::Schaubilddrucken1Click(QObject* Sender)
 {
     TPrinter printer;
     std::string error;
-    if (!printer.BeginDoc("", error)) {
+    auto fail = [&] {
         ShowMessage(Utf8ToCp1252("Das Schaubild kann nicht gedruckt werden: ") + Utf8ToCp1252(error));
+    };
+    if (!printer.BeginDoc("", error)) {
+        fail();
         return;
     }
     const bool withText = Sender == SchaubilddruckenmitText1;
@@ -33,7 +36,8 @@ void TForm1::Schaubilddrucken1Click(QObject* Sender)
             PlotOnPrinter(printer, true, term, TPenStyle::psSolid, 1, false);
         PlotOnPrinter(printer, false, term, TPenStyle::psSolid, 2, false);
     }
-    printer.EndDoc();
+    if (!printer.EndDoc(error))
+        fail();
 }
 
 void TForm1::SchaubildinZwischenablagefrWordetc1Click(QObject*)

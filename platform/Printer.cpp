@@ -1,48 +1,98 @@
 #include "platform/Printer.h"
 #include "platform/QtCanvas.h"
 
+#include <QDir>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
 
 std::string TPrinter::OutputFile;
 TCanvas* TPrinter::CanvasOverride = nullptr;
+
+namespace {
+constexpr const char* kNoPrinter = "Es ist kein Drucker eingerichtet.";
+constexpr const char* kRefused = "Der Drucker hat den Auftrag nicht angenommen.";
+}
 
 TPrinter::TPrinter() = default;
 
 TPrinter::~TPrinter()
 {
-    EndDoc();
+    Drop();
 }
 
 bool TPrinter::BeginDoc(const std::string& title, std::string& error)
 {
-    EndDoc();
+    Drop();
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
     if (OutputFile.empty()) {
         QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
-            error = "Es ist kein Drucker eingerichtet.";
+            printer_.reset();
+            error = kNoPrinter;
             return false;
         }
-        printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        // Qt's own printer engine hands the job over once painting ends and drops the
+        // spooler's answer; so the page is made here and submitted below, where the answer
+        // can be read. The page takes the queue's paper, margins and resolution.
+        const QPrinter native(info, QPrinter::HighResolution);
+        printer_->setResolution(native.resolution());
+        printer_->setPageLayout(native.pageLayout());
+        spoolFile_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/schaubild-XXXXXX.pdf");
+        if (!spoolFile_->open()) {
+            Drop();
+            error = kRefused;
+            return false;
+        }
+        spoolFile_->close();
+        printer_->setOutputFileName(spoolFile_->fileName());
+        queue_ = info.printerName().toLocal8Bit().toStdString();
     } else {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(QString::fromLocal8Bit(OutputFile.c_str()));
     }
+    title_ = title;
     printer_->setDocName(QString::fromLocal8Bit(title.c_str()));
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
-        painter_.reset();
-        printer_.reset();
-        error = "Der Drucker hat den Auftrag nicht angenommen.";
+        Drop();
+        error = kRefused;
         return false;
     }
     canvas_ = std::make_unique<TQtCanvas>(painter_.get());
     return true;
 }
 
-void TPrinter::EndDoc()
+bool TPrinter::EndDoc(std::string& error)
+{
+    if (!painter_) {
+        Drop();
+        error = kRefused;
+        return false;
+    }
+    canvas_.reset();
+    const bool written = painter_->end();
+    painter_.reset();
+    bool printed = written;
+    if (written && spoolFile_) {
+        const QByteArray media = printer_->pageLayout().pageSize().key().toLatin1();
+        cups_option_t* options = nullptr;
+        int count = cupsAddOption("media", media.constData(), 0, &options);
+        const QByteArray file = spoolFile_->fileName().toLocal8Bit();
+        printed = cupsPrintFile(queue_.c_str(), file.constData(), title_.c_str(), count, options) != 0;
+        cupsFreeOptions(count, options);
+    }
+    Drop();
+    if (!printed)
+        error = kRefused;
+    return printed;
+}
+
+void TPrinter::Drop()
 {
     canvas_.reset();
     if (painter_) {
@@ -50,6 +100,9 @@ void TPrinter::EndDoc()
         painter_.reset();
     }
     printer_.reset();
+    spoolFile_.reset();   // the page goes with the job, handed over or not
+    queue_.clear();
+    title_.clear();
 }
 
 int TPrinter::PageWidth() const { return printer_ ? printer_->width() : 0; }

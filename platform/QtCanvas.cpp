@@ -5,9 +5,11 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPagedPaintDevice>
 #include <QStaticText>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -113,6 +115,10 @@ QPainter* TQtCanvas::Painter()
         p->setRenderHint(QPainter::TextAntialiasing, false);
         begun_ = true;
         metrics_.reset();   // the device's resolution sizes the font
+        // Screens keep their one-pixel pens; a page counts in dots of a 300 dpi printer.
+        const QPaintDevice* d = p->device();
+        dotScale_ = dynamic_cast<const QPagedPaintDevice*>(d) ? std::max(1.0, d->logicalDpiX() / 300.0) : 1.0;
+        penWidth_ = -1;     // rebuild the pen for this scale
     }
     if (!p->isActive())
         return nullptr;
@@ -137,8 +143,13 @@ void TQtCanvas::UsePen(QPainter* p)
         if (penStyle_ == TPenStyle::psClear) {
             pen.setStyle(Qt::NoPen);
         } else if (penWidth_ <= 1) {
-            pen.setWidth(1);
-            pen.setCosmetic(true);
+            // Dash lengths count in pen widths, so the pattern grows with the width.
+            if (dotScale_ > 1) {
+                pen.setWidthF(dotScale_);
+            } else {
+                pen.setWidth(1);
+                pen.setCosmetic(true);
+            }
             pen.setCapStyle(Qt::FlatCap);
             const Pattern& pat = PatternOf(penStyle_);
             if (pat.count > 0) {
@@ -149,7 +160,7 @@ void TQtCanvas::UsePen(QPainter* p)
             }
         } else {
             // Wide pens draw solid, with round ends and joins.
-            pen.setWidth(penWidth_);
+            pen.setWidthF(penWidth_ * dotScale_);
             pen.setCapStyle(Qt::RoundCap);
             pen.setJoinStyle(Qt::RoundJoin);
         }
@@ -157,6 +168,11 @@ void TQtCanvas::UsePen(QPainter* p)
     }
     if (p->pen() != pen_)
         p->setPen(pen_);
+}
+
+double TQtCanvas::DeviceWidth() const
+{
+    return std::max(1, PenWidth()) * dotScale_;
 }
 
 void TQtCanvas::UseFont(QPainter* p)
@@ -308,7 +324,7 @@ const QImage& TQtCanvas::DashStrip(const Pattern& pat, bool horizontal, bool bac
 
 void TQtCanvas::VectorLine(QPainter* p, double x1, double y1, double x2, double y2)
 {
-    const double margin = 2.0 + PenWidth();
+    const double margin = 2.0 + DeviceWidth();
     if (!ClipSegment(x1, y1, x2, y2, bounds_.left() - margin, bounds_.top() - margin,
                      bounds_.right() + 1 + margin, bounds_.bottom() + 1 + margin))
         return;
@@ -370,7 +386,7 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const double t = std::min(y1, y2), b = std::max(y1, y2);
     if (r - l < 2 || b - t < 2)
         return;
-    const double margin = 2.0 + PenWidth();
+    const double margin = 2.0 + DeviceWidth();
     if (r < bounds_.left() - margin || l > bounds_.right() + margin || b < bounds_.top() - margin ||
         t > bounds_.bottom() + margin)
         return;
@@ -393,7 +409,7 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (r <= l || b <= t)
         return;
     // Edges far outside the device are invisible; pulling them in keeps Qt's numbers small.
-    const long long m = 4 + std::max(1, PenWidth());
+    const long long m = 4 + (long long)std::ceil(DeviceWidth());
     l = std::max(l, (long long)bounds_.left() - m);
     t = std::max(t, (long long)bounds_.top() - m);
     r = std::min(r, (long long)bounds_.right() + 1 + m);

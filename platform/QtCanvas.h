@@ -2,6 +2,8 @@
 // A canvas that paints with QPainter, without antialiasing. On raster devices (QImage, QPixmap)
 // one-pixel lines are rasterised here, so a line's end point stays unpainted and pen patterns
 // (dot: 3 on, 3 off) are exact; on vector devices (printers) Qt draws them.
+// On paper (printers, PDF) pen widths and patterns count dots of a 300 dpi printer and grow
+// with the page's resolution: widths 1 and 2 are 4 and 8 dots at 1200 dpi.
 #include "platform/Canvas.h"
 
 #include <QFont>
@@ -45,6 +47,7 @@ protected:
 
 private:
     QPainter* Painter();          // nullptr when no painter could be begun
+    double DeviceWidth() const;   // the pen's width in device pixels
     void UsePen(QPainter* p);     // the canvas pen as a QPainter pen
     void UseFont(QPainter* p);
     const QImage& DashStrip(const Pattern& pat, bool horizontal, bool backward, int length);
@@ -57,6 +60,7 @@ private:
     bool begun_ = false;
     bool exact_ = false;          // raster device, identity transform
     QRect bounds_;                // device pixels, for culling far-away shapes
+    double dotScale_ = 1;         // device pixels per pen-width unit
 
     // Pen and font as last handed to Qt, rebuilt when the canvas state differs.
     QPen pen_;

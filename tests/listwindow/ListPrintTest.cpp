@@ -31,11 +31,27 @@ TEST_F(ListPrint, EveryLineIsARawDocumentOfItsOwnThenAFormFeed)
     EXPECT_TRUE(RecordedMessages().empty());
 }
 
-TEST_F(ListPrint, WithoutDefaultPrinterNothingIsPrintedOrReported)
+TEST_F(ListPrint, NothingPrintedIsReportedOncePerPress)
 {
-    Form3->SetMemoText("x^2\r\n\r\n");
-    Form3->BDruckenClick(nullptr);
-    EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
-    EXPECT_TRUE(cupsd_.Jobs().empty());
-    EXPECT_TRUE(RecordedMessages().empty());
+    struct Case {
+        const char* name;
+        bool queue, rejecting;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"no default printer", false, false, "Es ist kein Drucker eingerichtet."},
+                          Case{"refusing queue", true, true, "Der Drucker hat den Auftrag nicht angenommen."}}) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        if (c.queue)
+            ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
+        if (c.rejecting)
+            ASSERT_TRUE(cupsd_.RejectJobs());
+        ClearMessages();
+        Form3->SetMemoText("x^2\r\n\r\nsin(x)\r\n");
+        Form3->BDruckenClick(nullptr);
+        EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
+        EXPECT_TRUE(cupsd_.Jobs().empty());
+        EXPECT_EQ(RecordedMessages(),
+                  std::vector<std::string>{std::string("Die Liste kann nicht gedruckt werden: ") + c.reason});
+    }
 }

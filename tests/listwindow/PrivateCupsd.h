@@ -152,6 +152,9 @@ public:
 
     bool RemoveQueue() { return Run(std::string("lpadmin -x ") + kQueue + " 2>&1").empty(); }
 
+    // The queue stays but refuses every new job, as after `cupsreject`.
+    bool RejectJobs() { return Run(std::string("cupsreject ") + kQueue + " 2>&1").empty(); }
+
     // Waits until no job is left to do, then reads what the backend wrote, in job order.
     std::vector<Job> Jobs()
     {

@@ -27,8 +27,8 @@ TEST_F(RawPrint, DefaultPrinterGetsTheTextUnchanged)
 {
     std::string why;
     ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
-    PrintToDefaultPrinter("\f");
-    PrintToDefaultPrinter(std::string("a\0b\r\n", 5));
+    EXPECT_EQ(PrintToDefaultPrinter("\f"), TRawPrintResult::Printed);
+    EXPECT_EQ(PrintToDefaultPrinter(std::string("a\0b\r\n", 5)), TRawPrintResult::Printed);
 
     auto jobs = cupsd_.Jobs();
     ASSERT_EQ(jobs.size(), 2u) << cupsd_.ErrorLog();
@@ -38,7 +38,7 @@ TEST_F(RawPrint, DefaultPrinterGetsTheTextUnchanged)
 
 TEST_F(RawPrint, WithoutDefaultPrinterOrServerNothingIsSent)
 {
-    PrintToDefaultPrinter("      x^2\r\n");
+    EXPECT_EQ(PrintToDefaultPrinter("      x^2\r\n"), TRawPrintResult::NoPrinter);
     EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
     EXPECT_TRUE(cupsd_.Jobs().empty());
 
@@ -46,12 +46,22 @@ TEST_F(RawPrint, WithoutDefaultPrinterOrServerNothingIsSent)
     std::string why;
     ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
     ASSERT_TRUE(cupsd_.RemoveQueue());
-    PrintToDefaultPrinter("      x^2\r\n");
+    EXPECT_EQ(PrintToDefaultPrinter("      x^2\r\n"), TRawPrintResult::NoPrinter);
     EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
 
     cupsd_.Stop();
     auto start = std::chrono::steady_clock::now();
-    PrintToDefaultPrinter("      x^2\r\n");
+    EXPECT_EQ(PrintToDefaultPrinter("      x^2\r\n"), TRawPrintResult::NoPrinter);
     EXPECT_FALSE(PrintRawText(PrivateCupsd::kQueue, "x", 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(RawPrint, AQueueThatRefusesJobsIsToldApartFromNoPrinter)
+{
+    std::string why;
+    ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
+    ASSERT_TRUE(cupsd_.RejectJobs());
+    EXPECT_EQ(PrintToDefaultPrinter("      x^2\r\n"), TRawPrintResult::Refused);
+    EXPECT_FALSE(PrintRawText(PrivateCupsd::kQueue, "x", 1));
+    EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
 }

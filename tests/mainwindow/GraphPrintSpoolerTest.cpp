@@ -5,21 +5,51 @@
 #include "mainwindow/Unit1.h"
 
 #include <QAction>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using GraphPrint = SpoolerTest;
+
+namespace {
+// The pages made for the spooler, left behind in the temporary folder.
+QStringList SpoolFiles()
+{
+    return QDir(QDir::tempPath()).entryList({"schaubild-*.pdf"}, QDir::Files);
+}
+}
 
 TEST_F(GraphPrint, OnePageGoesToTheDefaultPrinterWithoutAnyMessage)
 {
     std::string why;
     ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
     ResetMainWindow();
+    const QStringList before = SpoolFiles();
     Form1->Schaubilddrucken1Click(Form1->Schaubilddrucken1);
     EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(SpoolFiles(), before);
     auto jobs = cupsd_.Jobs();
     ASSERT_EQ(jobs.size(), 1u) << cupsd_.ErrorLog();
     const std::string& data = jobs[0].bytes;
     EXPECT_TRUE(data.rfind("%PDF", 0) == 0 || data.rfind("%!PS", 0) == 0) << data.substr(0, 16);
     EXPECT_GT(data.size(), 1000u);
     EXPECT_EQ(jobs[0].title, "");
+}
+
+TEST_F(GraphPrint, AJobTheQueueRefusesIsReported)
+{
+    std::string why;
+    ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
+    ASSERT_TRUE(cupsd_.RejectJobs());
+    ResetMainWindow();
+    const QStringList before = SpoolFiles();
+    for (QAction* item : {Form1->Schaubilddrucken1, Form1->SchaubilddruckenmitText1}) {
+        ClearMessages();
+        Form1->Schaubilddrucken1Click(item);
+        EXPECT_EQ(RecordedMessages(),
+                  std::vector<std::string>{
+                      "Das Schaubild kann nicht gedruckt werden: Der Drucker hat den Auftrag nicht angenommen."});
+    }
+    EXPECT_TRUE(cupsd_.Jobs().empty());
+    EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
+    EXPECT_EQ(SpoolFiles(), before);
 }

@@ -15,8 +15,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +57,40 @@ QImage RenderPage(const QString& pdf)
     if (rc != 0)
         return {};
     return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+// Renders a part of the PDF's page at 1200 dpi, the resolution it was drawn at, with sharp lines.
+QImage RenderCrop(const QString& pdf, QRect r)
+{
+    QString prefix = pdf + "-crop";
+    int rc = QProcess::execute("pdftoppm", {"-r", "1200", "-aaVector", "no", "-x", QString::number(r.x()), "-y",
+                                            QString::number(r.y()), "-W", QString::number(r.width()), "-H",
+                                            QString::number(r.height()), "-png", "-singlefile", pdf, prefix});
+    if (rc != 0)
+        return {};
+    return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+// The usual height of the runs of non-white pixels that cross the image's middle row, column by
+// column (a curve's pixel steps make a few runs taller).
+int StrokeThickness(const QImage& img)
+{
+    std::vector<int> runs;
+    const int mid = img.height() / 2;
+    for (int x = 0; x < img.width(); ++x) {
+        if (qGray(img.pixel(x, mid)) > 200)
+            continue;
+        int top = mid, bottom = mid;
+        while (top > 0 && qGray(img.pixel(x, top - 1)) <= 200)
+            --top;
+        while (bottom + 1 < img.height() && qGray(img.pixel(x, bottom + 1)) <= 200)
+            ++bottom;
+        runs.push_back(bottom - top + 1);
+    }
+    if (runs.empty())
+        return 0;
+    std::nth_element(runs.begin(), runs.begin() + long(runs.size() / 2), runs.end());
+    return runs[runs.size() / 2];
 }
 
 int DarkPixels(const QImage& img, QRect r)
@@ -103,6 +139,55 @@ TEST_F(Commands, PrintedPageHoldsTheGraphInItsUpperPartAndTheCaptionOnlyWithAlle
                   picture.width() / 3, 12);
     EXPECT_EQ(DarkPixels(textNoAlle, caption), DarkPixels(plain, caption));
     EXPECT_GT(DarkPixels(withText, caption), DarkPixels(plain, caption) + 20);
+}
+
+TEST_F(Commands, PrintedStrokesAreAsWideAsOnA300DpiPrinter)
+{
+    // The page the printer canvas draws on, in dots of 1200 dpi.
+    QPrinter page(QPrinter::HighResolution);
+    page.setOutputFormat(QPrinter::PdfFormat);
+    ASSERT_EQ(page.resolution(), 1200);
+    const QRect paint = page.pageLayout().paintRectPixels(page.resolution());
+    const double L = std::nearbyint(page.width() * 0.1), W = std::nearbyint(page.width() * 0.79);
+    const double H = std::nearbyint(page.height() * 0.4389);
+    // A band of columns around picture position t, rows centred on picture position v.
+    auto band = [&](double t, double v) {
+        const int x = paint.left() + int(std::lround(t * W / 16 + W / 2 + L));
+        const int y = paint.top() + int(std::lround(H / 2 - v * H / 12));
+        return QRect(x - 30, y - 40, 60, 81);
+    };
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* what;
+        const char* term;
+        bool derivative;
+        double t, v;
+        int dots;
+    };
+    // Widths 2 (a term) and 1 (a derivative, the dotted grid) are 8 and 4 dots at 1200 dpi.
+    for (const Case& c : {Case{"term, width 2", "2,5", false, 0.5, 2.5, 8},
+                          Case{"derivative, width 1", "2,5*x", true, 0.5, 2.5, 4},
+                          Case{"grid, width 1", "2,5", false, 0.5, 3.0, 4}}) {
+        SCOPED_TRACE(c.what);
+        ResetMainWindow();
+        Form1->SetTerm(c.term);
+        {
+            QSignalBlocker b(Form1->CBAbleitung);
+            Form1->CBAbleitung->setChecked(c.derivative);
+        }
+        const QString pdf = dir.filePath(QString("stroke-%1.pdf").arg(c.dots) + (c.v == 3.0 ? "g" : ""));
+        TPrinter::OutputFile = pdf.toStdString();
+        Form1->Schaubilddrucken1Click(Form1->Schaubilddrucken1);
+        EXPECT_TRUE(RecordedMessages().empty());
+        QRect r = band(c.t, c.v);
+        if (c.v == 3.0)   // grid lines lie at (j*H) div 12, not where MapY puts v
+            r.moveTop(paint.top() + int(3 * H) / 12 - 40);
+        const QImage crop = RenderCrop(pdf, r);
+        ASSERT_FALSE(crop.isNull()) << "pdftoppm failed";
+        EXPECT_NEAR(StrokeThickness(crop), c.dots, 1);
+    }
 }
 
 TEST_F(Commands, PrintOrderWithAlleAndDerivatives)

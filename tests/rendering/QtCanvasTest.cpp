@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -259,6 +262,65 @@ TEST(QtCanvas, FontGrowsWithTheDeviceResolution)
     const int h96 = height(96), h1200 = height(1200);
     ASSERT_GT(h96, 0);
     EXPECT_NEAR(double(h1200) / h96, 12.5, 2.0);
+}
+
+// Heights of the runs of dark pixels down column x.
+std::vector<int> RunsDown(const QImage& img, int x)
+{
+    std::vector<int> runs;
+    int run = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        if (qGray(img.pixel(x, y)) < 128) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0)
+        runs.push_back(run);
+    return runs;
+}
+
+TEST(QtCanvas, OnPaperPenWidthsCountDotsOfA300DpiPrinter)
+{
+    // A PDF page at 600 dpi: widths 2 and 1 become 4 and 2 dots.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("pens.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        TQtCanvas c(&painter);
+        for (auto [width, y] : {std::pair{2, 300}, std::pair{1, 600}}) {
+            c.SetPenWidth(width);
+            c.MoveTo(100, y);
+            c.LineTo(1000, y);
+        }
+    }
+    const QString png = dir.filePath("pens");
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "600", "-aaVector", "no", "-x", "0", "-y", "0", "-W", "1100",
+                                             "-H", "700", "-png", "-singlefile", pdf, png}), 0);
+    const QImage page = QImage(png + ".png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(RunsDown(page, 500), (std::vector<int>{4, 2}));
+
+    // The screen keeps its pixels, whatever resolution an image claims.
+    QImage img(1100, 700, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.setDotsPerMeterX(qRound(1200 / 0.0254));
+    img.setDotsPerMeterY(qRound(1200 / 0.0254));
+    {
+        TQtCanvas c(&img);
+        for (auto [width, y] : {std::pair{2, 300}, std::pair{1, 600}}) {
+            c.SetPenWidth(width);
+            c.MoveTo(100, y);
+            c.LineTo(1000, y);
+        }
+    }
+    EXPECT_EQ(RunsDown(img, 500), (std::vector<int>{2, 1}));
 }
 
 TEST(QtCanvas, FontSizeFollowsTheCanvasFromTextToText)
