@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick poppler-utils locales
+  qt6-translations-l10n librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 
 missing=()
