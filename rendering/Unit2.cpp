@@ -230,6 +230,12 @@ QImage TForm2::PictureExcerpt(const QRect& rect)
     if (picture.isNull())
         excerpt.fill(Qt::black);
     excerpt.setDevicePixelRatio(ratio);
+    if (ratio != 1) {
+        // Pasted elsewhere, the finer pixels keep the excerpt's size.
+        const int dpm = qRound(ratio * 96 / 0.0254);
+        excerpt.setDotsPerMeterX(dpm);
+        excerpt.setDotsPerMeterY(dpm);
+    }
     return excerpt;
 }
 

@@ -131,6 +131,7 @@ TEST_F(HighResolution, ClipboardGetsTheMarkedRectangleInDevicePixels)
     EXPECT_EQ(copy.size(), QSize(1318, 850));
     EXPECT_EQ(copy.devicePixelRatio(), 2.0);
     EXPECT_EQ(copy.deviceIndependentSize(), QSizeF(659, 425));
+    EXPECT_EQ(copy.dotsPerMeterX(), 7559);   // 192 dpi: pasted at the size of 659 x 425 at 96 dpi
     const QImage expected = Form2->Image1->Picture.copy(112, 160, 1318, 850);
     EXPECT_EQ(copy.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
