@@ -9,7 +9,14 @@ for tool in desktop-file-validate appstreamcli identify; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# cmake --install records what it installed in the build folder; leave that as it was.
+manifest=$build/install_manifest.txt
+[ -e "$manifest" ] && cp -p "$manifest" "$work/manifest.saved"
+cleanup() {
+  if [ -e "$work/manifest.saved" ]; then cp -p "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 DESTDIR="$work" cmake --install "$build" --prefix /usr/local >"$work/install.log"
 root=$work/usr/local
