@@ -1,8 +1,10 @@
 // Schaubild: start-up. Creates the four windows, shows the main one, runs the event loop.
 #include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QSocketNotifier>
 #include <clocale>
@@ -74,6 +76,14 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     QString mark = QLocale::system().decimalPoint();
     SetDecimalMark(mark == QLatin1String(".") ? '.' : ',');
+
+    // The program speaks German only, so do Qt's dialogs and buttons.
+    LoadGermanQtTexts();
+    QIcon icon;
+    for (int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/" SCHAUBILD_APP_ID ".png").arg(size));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral(SCHAUBILD_APP_ID));
 
     // SIGTERM and SIGINT end the program the normal way, so the list is saved.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {

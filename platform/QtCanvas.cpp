@@ -126,9 +126,22 @@ QPainter* TQtCanvas::Painter()
     if (fresh || external_) {
         const QTransform m = p->combinedTransform();
         const QRect device(0, 0, p->device()->width(), p->device()->height());
-        exact_ = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster &&
-                 m.type() == QTransform::TxNone;
-        bounds_ = exact_ ? device : m.inverted().mapRect(device);
+        // A high-resolution image comes with a scale by its pixel ratio; a whole-number one
+        // keeps the exact raster.
+        const qreal ratio = p->device()->devicePixelRatio();
+        const int k = int(ratio);
+        exact_ = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster && k >= 1 &&
+                 k == ratio &&
+                 (m.type() == QTransform::TxNone ||
+                  (m.type() == QTransform::TxScale && m.m11() == k && m.m22() == k && m.dx() == 0 &&
+                   m.dy() == 0));
+        scale_ = exact_ ? k : 1;
+        bounds_ = exact_ ? QRect(0, 0, device.width() / k, device.height() / k)
+                         : m.inverted().mapRect(device);
+        if (thinPen_ != ratio) {
+            thinPen_ = ratio;
+            penWidth_ = -1;   // rebuild the pen
+        }
     }
     return p;
 }
@@ -147,7 +160,7 @@ void TQtCanvas::UsePen(QPainter* p)
             if (dotScale_ > 1) {
                 pen.setWidthF(dotScale_);
             } else {
-                pen.setWidth(1);
+                pen.setWidthF(thinPen_);
                 pen.setCosmetic(true);
             }
             pen.setCapStyle(Qt::FlatCap);
@@ -262,6 +275,11 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         return;
     }
 
+    if (scale_ > 1) {
+        FineSlantedLine(p, x1, y1, x2, y2, start);
+        return;
+    }
+
     // Minor offset of pixel i: i*amin/amaj rounded, halves away from the start.
     const long long den = 2 * amaj;
     const __int128 num = __int128(2) * iFrom * amin + amaj;
@@ -299,6 +317,73 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
     }
     if (inRun)
         fill(runMinor, runLo, runHi);
+}
+
+// A slanted line on a device with k pixels per canvas pixel: it runs from the centre of its
+// first canvas pixel towards the centre of its last one, stepping through device pixels, as a
+// band k pixels thick, so the slope is drawn with the finer raster.
+void TQtCanvas::FineSlantedLine(QPainter* p, long long x1, long long y1, long long x2, long long y2,
+                                long long start)
+{
+    const long long k = scale_;
+    const long long adx = std::llabs(x2 - x1), ady = std::llabs(y2 - y1);
+    const bool xMajor = adx >= ady;
+    const long long n = xMajor ? adx : ady;
+    const double slope = double(xMajor ? ady : adx) / double(n);
+    const long long a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
+    const long long sa = (xMajor ? x2 - x1 : y2 - y1) < 0 ? -1 : 1;
+    const double sb = (xMajor ? y2 - y1 : x2 - x1) < 0 ? -1 : 1;
+    const long long majLo = k * (xMajor ? bounds_.left() : bounds_.top());
+    const long long majHi = k * (xMajor ? bounds_.right() : bounds_.bottom()) + k - 1;
+    const long long minLo = k * (xMajor ? bounds_.top() : bounds_.left());
+    const long long minHi = k * (xMajor ? bounds_.bottom() : bounds_.right()) + k - 1;
+    const Pattern& pat = PatternOf(PenStyle());
+
+    // k device pixels across, measured along the minor axis, as one canvas pixel is.
+    const double width = double(k);
+    const long long nd = k * n;
+    const long long first = k * a1 + (sa < 0 ? k - 1 : 0);
+    long long jFrom, jTo;
+    if (sa > 0) {
+        jFrom = std::max(0LL, majLo - first);
+        jTo = std::min(nd - 1, majHi - first);
+    } else {
+        jFrom = std::max(0LL, first - majHi);
+        jTo = std::min(nd - 1, first - majLo);
+    }
+    if (jFrom > jTo)
+        return;
+
+    const QColor color = ToQColor(PenColor());
+    const double s = double(k);
+    auto fill = [&](long long lo, long long hi, long long bandLo, long long bandHi) {
+        const double u = double(lo) / s, v = double(bandLo) / s;
+        const double du = double(hi - lo + 1) / s, dv = double(bandHi - bandLo + 1) / s;
+        p->fillRect(xMajor ? QRectF(u, v, du, dv) : QRectF(v, u, dv, du), color);
+    };
+    const double centre0 = double(k * b1) + (s - 1) / 2;
+    bool inRun = false;
+    long long runLo = 0, runHi = 0, bandLo = 0, bandHi = 0;
+    for (long long j = jFrom; j <= jTo; ++j) {
+        const long long major = first + sa * j;
+        const double c = centre0 + sb * (double(j) - (s - 1) / 2) * slope;
+        const long long lo = std::max(minLo, (long long)std::floor(c - width / 2) + 1);
+        const long long hi = std::min(minHi, (long long)std::floor(c + width / 2));
+        const bool on = lo <= hi && PatternOn(pat, pat.total ? (start + j / k) % pat.total : 0);
+        if (on && inRun && lo == bandLo && hi == bandHi && (major == runHi + 1 || major == runLo - 1)) {
+            runLo = std::min(runLo, major);
+            runHi = std::max(runHi, major);
+            continue;
+        }
+        if (inRun)
+            fill(runLo, runHi, bandLo, bandHi);
+        inRun = on;
+        runLo = runHi = major;
+        bandLo = lo;
+        bandHi = hi;
+    }
+    if (inRun)
+        fill(runLo, runHi, bandLo, bandHi);
 }
 
 // The pattern in the pen's colour along a line of pixels, its gaps transparent; kept for reuse.

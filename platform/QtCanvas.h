@@ -1,7 +1,9 @@
 #pragma once
 // A canvas that paints with QPainter, without antialiasing. On raster devices (QImage, QPixmap)
 // one-pixel lines are rasterised here, so a line's end point stays unpainted and pen patterns
-// (dot: 3 on, 3 off) are exact; on vector devices (printers) Qt draws them.
+// (dot: 3 on, 3 off) are exact; on vector devices (printers) Qt draws them. An image with a
+// whole-number device pixel ratio k is painted in its own pixels: coordinates stay logical, a
+// one-pixel pen is k pixels wide, slanted lines and text use the finer raster.
 // On paper (printers, PDF) pen widths and patterns count dots of a 300 dpi printer and grow
 // with the page's resolution: widths 1 and 2 are 4 and 8 dots at 1200 dpi.
 #include "platform/Canvas.h"
@@ -52,15 +54,19 @@ private:
     void UseFont(QPainter* p);
     const QImage& DashStrip(const Pattern& pat, bool horizontal, bool backward, int length);
     void ExactLine(QPainter* p, long long x1, long long y1, long long x2, long long y2);
+    void FineSlantedLine(QPainter* p, long long x1, long long y1, long long x2, long long y2,
+                         long long start);
     void VectorLine(QPainter* p, double x1, double y1, double x2, double y2);
 
     QPaintDevice* device_ = nullptr;
     QPainter own_;
     QPainter* external_ = nullptr;
     bool begun_ = false;
-    bool exact_ = false;          // raster device, identity transform
-    QRect bounds_;                // device pixels, for culling far-away shapes
-    double dotScale_ = 1;         // device pixels per pen-width unit
+    bool exact_ = false;          // raster device, no transform but its pixel ratio
+    int scale_ = 1;               // device pixels per canvas pixel when exact_
+    qreal thinPen_ = 1;           // device pixels of a one-pixel pen
+    QRect bounds_;                // canvas pixels, for culling far-away shapes
+    double dotScale_ = 1;         // device pixels per pen-width unit on paper
 
     // Pen and font as last handed to Qt, rebuilt when the canvas state differs.
     QPen pen_;

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <cmath>
 
 TForm2* Form2 = nullptr;
 
@@ -103,10 +104,15 @@ TCanvas& TForm2::Canvas()
 {
     if (CanvasOverride)
         return *CanvasOverride;
+    // The picture has the window's size in the screen's own pixels, so a high-resolution
+    // screen shows it sharp rather than scaled up.
     QSize size = Image1->size();
-    if (!canvas_ || Image1->Picture.size() != size) {
+    const qreal ratio = Image1->devicePixelRatioF();
+    if (!canvas_ || Image1->Picture.deviceIndependentSize() != QSizeF(size) ||
+        Image1->Picture.devicePixelRatio() != ratio) {
         canvas_.reset();
-        Image1->Picture = QImage(size, QImage::Format_RGB32);
+        Image1->Picture = QImage((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+        Image1->Picture.setDevicePixelRatio(ratio);
         Image1->Picture.fill(Qt::white);
         canvas_ = std::make_unique<TQtCanvas>(&Image1->Picture);
     }
@@ -210,6 +216,29 @@ void TForm2::Button3Click(QObject*)
     CopyExcerpt();
 }
 
+QImage TForm2::PictureExcerpt(const QRect& rect)
+{
+    if (canvas_)
+        canvas_->End();
+    const QImage& picture = Image1->Picture;
+    const qreal ratio = picture.isNull() ? 1.0 : picture.devicePixelRatio();
+    auto px = [ratio](int v) { return int(std::lround(v * ratio)); };
+    const QRect source(QPoint(px(rect.left()), px(rect.top())),
+                       QPoint(px(rect.left() + rect.width()) - 1, px(rect.top() + rect.height()) - 1));
+    // Pixel for pixel; QImage::copy fills what lies outside the picture with black.
+    QImage excerpt = picture.isNull() ? QImage(source.size(), QImage::Format_RGB32) : picture.copy(source);
+    if (picture.isNull())
+        excerpt.fill(Qt::black);
+    excerpt.setDevicePixelRatio(ratio);
+    if (ratio != 1) {
+        // Pasted elsewhere, the finer pixels keep the excerpt's size.
+        const int dpm = qRound(ratio * 96 / 0.0254);
+        excerpt.setDotsPerMeterX(dpm);
+        excerpt.setDotsPerMeterY(dpm);
+    }
+    return excerpt;
+}
+
 void TForm2::CopyExcerpt()
 {
     if (canvas_)
@@ -224,12 +253,7 @@ void TForm2::CopyExcerpt()
     int h = bottom - top;
     if (w > 0 && h > 0) {
         Image2->setGeometry(0, 0, w, h);
-        QImage excerpt(w, h, QImage::Format_RGB32);
-        excerpt.fill(Qt::black);
-        {
-            QPainter p(&excerpt);
-            p.drawImage(QPoint(0, 0), Image1->Picture, QRect(left, top, w, h));
-        }
+        QImage excerpt = PictureExcerpt(QRect(left, top, w, h));
         Image2->Picture = excerpt;
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Qt::black);

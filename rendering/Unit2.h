@@ -68,6 +68,9 @@ public:
     void Button2MouseUp(Qt::MouseButton button);
     void Button3Click(QObject* Sender);
     void CopyExcerpt();
+    // The rectangle (window coordinates) of the screen picture as the clipboard gets it: in the
+    // picture's own pixels, with its pixel ratio; black where it leaves the picture.
+    QImage PictureExcerpt(const QRect& rect);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

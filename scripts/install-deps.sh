@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool x11-utils imagemagick poppler-utils locales
   mount procps strace
+  qt6-translations-l10n librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

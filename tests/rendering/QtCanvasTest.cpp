@@ -77,6 +77,58 @@ TEST(QtCanvas, LinesLeaveTheirEndPointUnpainted)
     }
 }
 
+// An image with two device pixels per canvas pixel: the same lines, drawn with its own pixels.
+TEST(QtCanvas, LinesOnAnImageOfPixelRatioTwo)
+{
+    struct Case { int x1, y1, x2, y2; TPenStyle style; };
+    const Case cases[] = {
+        {2, 2, 10, 2, TPenStyle::psSolid}, {5, 9, 5, 1, TPenStyle::psSolid},
+        {1, 1, 9, 5, TPenStyle::psSolid}, {9, 5, 1, 1, TPenStyle::psSolid},
+        {3, 20, 8, 35, TPenStyle::psSolid}, {8, 35, 3, 20, TPenStyle::psSolid},
+        {0, 0, 7, 7, TPenStyle::psSolid}, {30, 10, 20, 14, TPenStyle::psSolid},
+        {0, 30, 39, 30, TPenStyle::psDot}, {4, 4, 34, 34, TPenStyle::psDot},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x1 << "," << k.y1 << " -> " << k.x2 << "," << k.y2);
+        QImage low = Black(40, 40);
+        QImage hi = Black(80, 80);
+        hi.setDevicePixelRatio(2);
+        for (QImage* img : {&low, &hi}) {
+            TQtCanvas c(img);
+            c.SetPenColor(clWhite);
+            c.SetPenStyle(k.style);
+            c.MoveTo(k.x1, k.y1);
+            c.LineTo(k.x2, k.y2);
+        }
+        // The first canvas pixel is painted, the last one stays free.
+        EXPECT_EQ(At(hi, 2 * k.x1, 2 * k.y1), kWhite);
+        for (int d : {0, 1, 80, 81})
+            EXPECT_EQ(At(hi, 2 * k.x2 + d % 80, 2 * k.y2 + d / 80), kBlack) << d;
+        // As heavy as the line at ratio 1, two device pixels across, and never more than half
+        // a canvas pixel away from it.
+        const int lowCount = Count(low, kWhite), hiCount = Count(hi, kWhite);
+        EXPECT_GE(hiCount, 4 * lowCount - 4);
+        EXPECT_LE(hiCount, 4 * lowCount + 4);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (At(hi, x, y) == kWhite) {
+                    const int lx = x / 2, ly = y / 2;
+                    EXPECT_EQ(Count(low, kWhite, QRect(lx - 1, ly - 1, 3, 3)) > 0, true) << x << "," << y;
+                }
+        // Slopes are stepped in device pixels: finer than blown-up canvas pixels.
+        if (k.x1 != k.x2 && k.y1 != k.y2 && k.style == TPenStyle::psSolid) {
+            int fine = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const QRgb c = At(hi, 2 * x, 2 * y);
+                    fine += At(hi, 2 * x + 1, 2 * y) != c || At(hi, 2 * x, 2 * y + 1) != c ||
+                            At(hi, 2 * x + 1, 2 * y + 1) != c;
+                }
+            EXPECT_GT(fine, 0);
+        }
+    }
+}
+
 TEST(QtCanvas, PolylineJoinsWithoutGapsAndNullLinesPaintNothing)
 {
     QImage img = Black(20, 20);

@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/QtText.h"
+#include "platform/Translations.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -67,6 +68,7 @@ void ResetMainWindow()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    LoadGermanQtTexts();
     SetDecimalMark(',');
     ShowMessageHook = [](const std::string& text) { RecordedMessages().push_back(text); };
     FileDialogHook = [](FileDialogKind kind, const std::string& dir, const std::string& name)

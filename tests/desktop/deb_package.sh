@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder (into a temporary folder, not the build tree),
+# unpacks it and starts the unpacked program under a private X server.
+#   deb_package.sh BUILD_DIR
+set -euo pipefail
+build=${1:?usage: deb_package.sh BUILD_DIR}
+for tool in cpack dpkg-deb dpkg-shlibdeps Xvfb xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xpid= app=
+# cpack's install step records what it installed in the build folder; leave that as it was.
+manifest=$build/install_manifest.txt
+[ -e "$manifest" ] && cp -p "$manifest" "$work/manifest.saved"
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  if [ -e "$work/manifest.saved" ]; then cp -p "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 \
+  || { cat "$work/cpack.log"; exit 1; }
+debs=("$work"/pkg/schaubild_*_amd64.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "no schaubild_<version>_amd64.deb"; ls "$work/pkg"; exit 1; }
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for p in libqt6widgets6 libqt6printsupport6 libcups2 fonts-liberation qt6-qpa-plugins qt6-translations-l10n; do
+  check "the package depends on $p" "[[ \", \$depends,\" == *\", $p\"[\ ,]* ]]"
+done
+dpkg-deb -c "$deb" >"$work/contents"
+for f in usr/bin/schaubild 'usr/share/applications/.*\.desktop' 'usr/share/metainfo/.*\.metainfo\.xml' \
+         'usr/share/icons/hicolor/256x256/apps/.*\.png' 'usr/share/icons/hicolor/scalable/apps/.*\.svg'; do
+  check "the package holds $f" "grep -q ' ./$f\$' '$work/contents'"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+exe=$work/root/usr/bin/schaubild
+
+display=
+for n in $(seq 200 249); do
+  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || { echo "no free display"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+export DISPLAY=$display
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+mkdir -p "$work/config" "$work/home"
+
+HOME=$work/home XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 "$exe" >"$work/out.log" 2>&1 &
+app=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1 || true)
+check "the unpacked program shows its main window" "[ -n '$win' ]"
+if [ -n "$win" ]; then
+  xprop -id "$win" _NET_WM_ICON >"$work/icon" 2>&1 || true
+  check "the main window carries the icon" "grep -q '^_NET_WM_ICON(CARDINAL) = ' '$work/icon'"
+fi
+kill -TERM "$app"
+rc=0
+wait "$app" || rc=$?
+app=
+check "the program ends on SIGTERM with status 0" "[ $rc = 0 ]"
+[ $fail = 0 ] || cat "$work/out.log"
+exit $fail
