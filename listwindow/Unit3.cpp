@@ -27,12 +27,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& path)
         return {std::string(), path};
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
-
-// File names come from the system in UTF-8; messages are code page 1252.
-std::string FileMessage(const std::string& path, const char* what, const std::string& reason)
-{
-    return "Die Datei \"" + Utf8ToCp1252(path) + "\" " + what + ".\r" + reason + ".";
-}
 } // namespace
 
 void PlaceRightOf(QWidget* button, const QWidget* previous)

@@ -1,5 +1,7 @@
 #include "mainwindow/ListFile.h"
 
+#include "platform/Cp1252.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -240,4 +242,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::unlink(tmp.c_str());
     }
     return ok;
+}
+
+std::string FileMessage(const std::string& path, const std::string& what, const std::string& reason)
+{
+    return "Die Datei \"" + Utf8ToCp1252(path) + "\" " + what + ".\r" + reason + ".";
 }

@@ -4,6 +4,7 @@
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
 #include "mainwindow/ListFile.h"
+#include "mainwindow/PromotedList.h"
 #include "platform/QtText.h"
 #include "rendering/Surfaces.h"
 #include "rendering/Unit2.h"
@@ -34,17 +35,6 @@ bool IsEnter(QEvent* event)
         return false;
     int key = static_cast<QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Removes every character with a code up to 32 at both ends.
-std::string Trim(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-        --e;
-    return s.substr(b, e - b);
 }
 } // namespace
 
@@ -152,6 +142,8 @@ void TForm1::BuildMenu()
     SchaubilddruckenmitText1 = item(Drucken1, "Schaubild drucken mit Text", &TForm1::Schaubilddrucken1Click);
     SchaubildinZwischenablagefrWordetc1 = item(Drucken1, "Schaubild in Zwischenablage (für Word etc.)",
                                                &TForm1::SchaubildinZwischenablagefrWordetc1Click);
+    N3 = Drucken1->addSeparator();
+    Schaubildspeichernunter1 = item(Drucken1, "Schaubild speichern unter ...", &TForm1::Schaubildspeichernunter1Click);
     Hilfe1 = bar->addMenu(QStringLiteral("Hilfe"));
     Beispiel21 = item(Hilfe1, "Beispiel  mit Ableitung", &TForm1::Beispiel21Click);
     Beispiel11 = item(Hilfe1, "Beispiel  veränderte Längeneinheiten", &TForm1::Beispiel11Click);
@@ -226,21 +218,10 @@ ScaleTexts TForm1::CurrentScaleTexts() const
 
 void TForm1::PromoteTerm(const std::string& term)
 {
-    std::vector<std::string> next;
-    std::string head = Trim(term);
-    if (!IsBlank(head))
-        next.push_back(head);
-    for (const std::string& item : PlotList()) {
-        bool taken = false;
-        for (const std::string& n : next)
-            if (n == item) { taken = true; break; }
-        if (!taken)
-            next.push_back(Trim(item));
-    }
+    const std::vector<std::string> next = PromotedList(term, PlotList());
     PlotListClear();
     for (const std::string& n : next)
-        if (!IsBlank(n))
-            PlotListAdd(n);
+        PlotListAdd(n);
 }
 
 std::string TForm1::ListFileName()

@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 #include "platform/QtCanvas.h"
 
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -30,6 +31,21 @@ bool TPrinter::BeginDoc(const std::string& title, std::string& error)
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(QString::fromLocal8Bit(OutputFile.c_str()));
     }
+    return Begin(title, error);
+}
+
+bool TPrinter::BeginDocToFile(const std::string& pdfPath, const std::string& title, std::string& error)
+{
+    EndDoc();
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    printer_->setOutputFileName(QString::fromLocal8Bit(pdfPath.c_str()));
+    return Begin(title, error);
+}
+
+bool TPrinter::Begin(const std::string& title, std::string& error)
+{
     printer_->setDocName(QString::fromLocal8Bit(title.c_str()));
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {

@@ -14,6 +14,8 @@ public:
     ~TPrinter();
     // Begins a job; false (and nothing begun) when no job can be begun, `error` says why.
     bool BeginDoc(const std::string& title, std::string& error);
+    // Begins a job that writes an A4 PDF file at `pdfPath` instead of printing.
+    bool BeginDocToFile(const std::string& pdfPath, const std::string& title, std::string& error);
     void EndDoc();
     bool Printing() const { return painter_ != nullptr; }
     // The printable page in printer pixels.
@@ -27,6 +29,8 @@ public:
     static TCanvas* CanvasOverride;
 
 private:
+    bool Begin(const std::string& title, std::string& error);
+
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<TQtCanvas> canvas_;
