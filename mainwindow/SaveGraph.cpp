@@ -57,6 +57,37 @@ void DrawWhitePicture(TCanvas& canvas, int width, int height)
     }
 }
 
+// The picture has few colours (nothing is smoothed): as a palette image it is a third of the
+// data to compress. Null when there are more than 256 colours.
+QImage Paletted(const QImage& rgb)
+{
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    out.setDevicePixelRatio(rgb.devicePixelRatio());
+    QList<QRgb> table;
+    QRgb last = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = in[x] | 0xFF000000u;
+            if (lastIndex < 0 || c != last) {
+                lastIndex = int(table.indexOf(c));
+                if (lastIndex < 0) {
+                    if (table.size() == 256)
+                        return {};
+                    table.append(c);
+                    lastIndex = int(table.size()) - 1;
+                }
+                last = c;
+            }
+            line[x] = uchar(lastIndex);
+        }
+    }
+    out.setColorTable(table);
+    return out;
+}
+
 bool PngBytes(std::string& bytes, std::string& error)
 {
     const int w = Form2->width(), h = Form2->height();
@@ -71,7 +102,8 @@ bool PngBytes(std::string& bytes, std::string& error)
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    const QImage paletted = Paletted(image);
+    if (!(paletted.isNull() ? image : paletted).save(&buffer, "PNG")) {
         error = "Das PNG-Bild kann nicht erzeugt werden";
         return false;
     }
