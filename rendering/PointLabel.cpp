@@ -6,6 +6,7 @@
 #include "rendering/PointText.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 void TForm2::CreatePointLabel()
 {
@@ -20,6 +21,8 @@ void TForm2::CreatePointLabel()
     pal.setColor(QPalette::WindowText, Qt::black);
     PointLabel->setPalette(pal);
     PointLabel->hide();
+    // Over the picture, under the markers and buttons.
+    PointLabel->stackUnder(Button1);
     Image1->setMouseTracking(true);
     Image1->installEventFilter(this);
 }
@@ -40,7 +43,6 @@ void TForm2::Image1MouseMove(double x, double y)
     PointLabel->setText(FromCp(PointText(x, y, width(), height(), pictureScale_)));
     PointLabel->adjustSize();
     PointLabel->move(0, height() - PointLabel->height());
-    PointLabel->raise();
     PointLabel->show();
 }
 

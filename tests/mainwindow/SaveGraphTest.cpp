@@ -292,6 +292,27 @@ TEST_F(SaveGraph, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
     EXPECT_TRUE(RecordedMessages().empty());
 }
 
+TEST(PicturePath, TheTypedExtensionElseTheChosenFilterDecides)
+{
+    struct Case { const char* chosen; int filter; const char* path; PictureFormat format; };
+    const Case cases[] = {
+        {"/a/bild.png", 0, "/a/bild.png", PictureFormat::Png},
+        {"/a/bild.SVG", 0, "/a/bild.SVG", PictureFormat::Svg},
+        {"/a/bild.Pdf", 1, "/a/bild.Pdf", PictureFormat::Pdf},
+        {"/a/bild", 1, "/a/bild.svg", PictureFormat::Svg},
+        {"/a/bild", 2, "/a/bild.pdf", PictureFormat::Pdf},
+        {"/a.png/bild", 0, "/a.png/bild.png", PictureFormat::Png},   // a dot in a folder's name
+        {"/a/bild.txt", 2, "/a/bild.txt.pdf", PictureFormat::Pdf},
+        {"/a/.png", 1, "/a/.png", PictureFormat::Png},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const auto [path, format] = PicturePath(c.chosen, c.filter);
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(format, c.format);
+    }
+}
+
 // The mouse over the picture, as Qt reports it to the image.
 void MoveMouse(QPoint p)
 {
@@ -346,6 +367,12 @@ TEST_F(SaveGraph, PointLabelStaysOutOfTheCopyAndLetsClicksThrough)
     const bool shown = Form1->isVisible();
     QTest::mouseClick(Form2->Image1, Qt::LeftButton, {}, onLabel);
     EXPECT_NE(Form1->isVisible(), shown);
+
+    // A marker dragged into the corner stays above the label and takes the mouse.
+    Form2->Button1->move(2, 750);
+    MoveMouse({100, 700});
+    ASSERT_TRUE(label->geometry().contains(QPoint(10, 760)));
+    EXPECT_EQ(Form2->childAt(QPoint(10, 760)), Form2->Button1);
 
     // A copy of the corner under the label holds the picture's pixels only.
     MoveMouse({100, 700});
