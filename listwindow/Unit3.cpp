@@ -29,19 +29,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& path)
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// File names come from the system in UTF-8; messages are code page 1252.
-std::string FileMessage(const std::string& path, const char* what, const std::string& reason)
-{
-    return "Die Datei \"" + Utf8ToCp1252(path) + "\" " + what + ".\r" + reason + ".";
-}
-
-std::string SizeText(std::size_t bytes)
-{
-    if (bytes % (1024 * 1024) == 0)
-        return std::to_string(bytes / (1024 * 1024)) + " MiB";
-    return std::to_string(bytes / 1024) + " KiB";
-}
-
 // Wrapping at word boundaries looks ahead to the end of the word for every screen line, so
 // a word of n characters costs time in n squared (a line of 512 KiB without a blank took over
 // a minute). Beyond this length a line breaks anywhere instead; ordinary lines are far shorter.

@@ -1,5 +1,7 @@
 #include "mainwindow/ListFile.h"
 
+#include "platform/Cp1252.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -452,4 +454,9 @@ void RemoveStaleTemporaryFiles(const std::string& path, int olderThanSeconds)
             ::unlink(name.c_str());
     }
     ::closedir(dir);
+}
+
+std::string FileMessage(const std::string& path, const std::string& what, const std::string& reason)
+{
+    return "Die Datei \"" + Utf8ToCp1252(path) + "\" " + what + ".\r" + reason + ".";
 }

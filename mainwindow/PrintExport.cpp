@@ -1,5 +1,6 @@
 // The menu "Drucken": the graph on paper, and the white picture for the clipboard.
 #include "mainwindow/Unit1.h"
+#include "mainwindow/GraphOutput.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -9,6 +10,24 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+
+void PrintGraphPage(TPrinter& printer, const std::vector<std::string>& list, bool withText)
+{
+    const bool derivative = Form1->CBAbleitung->isChecked();
+    if (Form1->CBAlle->isChecked()) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (derivative)
+                PlotOnPrinter(printer, true, list[i], TPenStyle::psSolid, 1, false);
+            PlotOnPrinter(printer, false, list[i], TPenStyle::psSolid, 2, withText && i == 0);
+        }
+    } else {
+        // Only the term as typed, and never a caption.
+        const std::string term = Form1->Term();
+        if (derivative)
+            PlotOnPrinter(printer, true, term, TPenStyle::psSolid, 1, false);
+        PlotOnPrinter(printer, false, term, TPenStyle::psSolid, 2, false);
+    }
+}
 
 void TForm1::Schaubilddrucken1Click(QObject* Sender)
 {
@@ -21,21 +40,9 @@ void TForm1::Schaubilddrucken1Click(QObject* Sender)
         fail();
         return;
     }
-    const bool withText = Sender == SchaubilddruckenmitText1;
-    if (CBAlle->isChecked()) {
+    if (CBAlle->isChecked())
         PromoteTerm(Term());
-        const std::vector<std::string> lines = PlotList();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (CBAbleitung->isChecked())
-                PlotOnPrinter(printer, true, lines[i], TPenStyle::psSolid, 1, false);
-            PlotOnPrinter(printer, false, lines[i], TPenStyle::psSolid, 2, withText && i == 0);
-        }
-    } else {
-        const std::string term = Term();
-        if (CBAbleitung->isChecked())
-            PlotOnPrinter(printer, true, term, TPenStyle::psSolid, 1, false);
-        PlotOnPrinter(printer, false, term, TPenStyle::psSolid, 2, false);
-    }
+    PrintGraphPage(printer, PlotList(), Sender == SchaubilddruckenmitText1);
     if (!printer.EndDoc(error))
         fail();
 }

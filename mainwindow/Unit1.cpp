@@ -6,6 +6,7 @@
 #include "mainwindow/ListFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "mainwindow/PromotedList.h"
 #include "platform/QtText.h"
 #include "rendering/Surfaces.h"
 #include "rendering/Unit2.h"
@@ -27,8 +28,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
-#include <unordered_set>
 
 TForm1* Form1 = nullptr;
 
@@ -41,17 +40,6 @@ bool IsEnter(QEvent* event)
         return false;
     int key = static_cast<QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Removes every character with a code up to 32 at both ends.
-std::string Trim(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
-        --e;
-    return s.substr(b, e - b);
 }
 } // namespace
 
@@ -162,6 +150,8 @@ void TForm1::BuildMenu()
     SchaubilddruckenmitText1 = item(Drucken1, "Schaubild drucken mit Text", &TForm1::Schaubilddrucken1Click);
     SchaubildinZwischenablagefrWordetc1 = item(Drucken1, "Schaubild in Zwischenablage (für Word etc.)",
                                                &TForm1::SchaubildinZwischenablagefrWordetc1Click);
+    N3 = Drucken1->addSeparator();
+    Schaubildspeichernunter1 = item(Drucken1, "Schaubild speichern unter ...", &TForm1::Schaubildspeichernunter1Click);
     Hilfe1 = bar->addMenu(QStringLiteral("Hilfe"));
     Beispiel21 = item(Hilfe1, "Beispiel  mit Ableitung", &TForm1::Beispiel21Click);
     Beispiel11 = item(Hilfe1, "Beispiel  veränderte Längeneinheiten", &TForm1::Beispiel11Click);
@@ -256,29 +246,11 @@ ScaleTexts TForm1::CurrentScaleTexts() const
 
 void TForm1::PromoteTerm(const std::string& term)
 {
-    const std::vector<std::string> items = PlotList();
-    std::vector<std::string> next;
-    // Reserved, so that the views in `taken` stay valid while `next` grows.
-    next.reserve(items.size() + 1);
-    std::unordered_set<std::string_view> taken;
-    taken.reserve(items.size() + 1);
-    std::string head = Trim(term);
-    if (!IsBlank(head)) {
-        next.push_back(std::move(head));
-        taken.insert(next.back());
-    }
-    // The untrimmed item is looked up, the trimmed one taken.
-    for (const std::string& item : items) {
-        if (taken.count(item))
-            continue;
-        next.push_back(Trim(item));
-        taken.insert(next.back());
-    }
+    const std::vector<std::string> next = PromotedList(term, PlotList());
     QStringList kept;
     kept.reserve(qsizetype(next.size()));
     for (const std::string& n : next)
-        if (!IsBlank(n))
-            kept.append(FromCp(n));
+        kept.append(FromCp(n));
     ReplaceItems(kept);
 }
 

@@ -45,6 +45,8 @@ public:
     QAction* Schaubilddrucken1;
     QAction* SchaubilddruckenmitText1;
     QAction* SchaubildinZwischenablagefrWordetc1;
+    QAction* N3;
+    QAction* Schaubildspeichernunter1;
     QMenu* Hilfe1;
     QAction* Beispiel21;
     QAction* Beispiel11;
@@ -104,6 +106,7 @@ public:
     // Printing and clipboard
     void Schaubilddrucken1Click(QObject* Sender);
     void SchaubildinZwischenablagefrWordetc1Click(QObject* Sender);
+    void Schaubildspeichernunter1Click(QObject* Sender);
     // Examples and help
     void Beispiel21Click(QObject* Sender);
     void Beispiel11Click(QObject* Sender);

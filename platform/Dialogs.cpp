@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 std::function<void(const std::string&)> ShowMessageHook;
 std::function<std::optional<std::string>(FileDialogKind, const std::string&, const std::string&)>
     FileDialogHook;
+std::function<std::optional<FileDialogChoice>(FileDialogKind, const std::string&, const std::string&,
+                                              const std::vector<std::string>&)>
+    FilteredFileDialogHook;
 
 std::string MessageLines(std::initializer_list<const char*> utf8Lines)
 {
@@ -37,11 +41,13 @@ void ShowMessage(const std::string& cp1252Text)
     box.exec();
 }
 
-std::optional<std::string> RunFileDialog(FileDialogKind kind, const std::string& startDir,
-                                         const std::string& fileName)
+namespace {
+
+// The toolkit's dialog; without filters, any file.
+std::optional<FileDialogChoice> ShowFileDialog(FileDialogKind kind, const std::string& startDir,
+                                               const std::string& fileName,
+                                               const std::vector<std::string>& filters)
 {
-    if (FileDialogHook)
-        return FileDialogHook(kind, startDir, fileName);
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
                                                       : QFileDialog::AcceptOpen);
@@ -49,10 +55,46 @@ std::optional<std::string> RunFileDialog(FileDialogKind kind, const std::string&
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    QStringList names;
+    for (const std::string& f : filters)
+        names << QString::fromUtf8(f.c_str());
+    if (!names.isEmpty())
+        dialog.setNameFilters(names);
     if (!startDir.empty())
         dialog.setDirectory(QString::fromLocal8Bit(startDir.c_str()));
     dialog.selectFile(QString::fromLocal8Bit(fileName.c_str()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first().toLocal8Bit().toStdString();
+    FileDialogChoice choice;
+    choice.path = dialog.selectedFiles().first().toLocal8Bit().toStdString();
+    choice.filter = std::max(0, int(names.indexOf(dialog.selectedNameFilter())));
+    return choice;
+}
+
+} // namespace
+
+std::optional<std::string> RunFileDialog(FileDialogKind kind, const std::string& startDir,
+                                         const std::string& fileName)
+{
+    if (FileDialogHook)
+        return FileDialogHook(kind, startDir, fileName);
+    auto choice = ShowFileDialog(kind, startDir, fileName, {});
+    if (!choice)
+        return std::nullopt;
+    return choice->path;
+}
+
+std::optional<FileDialogChoice> RunFileDialog(FileDialogKind kind, const std::string& startDir,
+                                              const std::string& fileName,
+                                              const std::vector<std::string>& filters)
+{
+    if (FilteredFileDialogHook)
+        return FilteredFileDialogHook(kind, startDir, fileName, filters);
+    if (FileDialogHook) {
+        auto path = FileDialogHook(kind, startDir, fileName);
+        if (!path)
+            return std::nullopt;
+        return FileDialogChoice{*path, 0};
+    }
+    return ShowFileDialog(kind, startDir, fileName, filters);
 }

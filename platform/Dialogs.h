@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 // UTF-8 lines joined by CR, the line break of a message, as code page 1252.
 std::string MessageLines(std::initializer_list<const char*> utf8Lines);
@@ -21,3 +22,19 @@ std::optional<std::string> RunFileDialog(FileDialogKind kind, const std::string&
 // When set, RunFileDialog asks the hook instead of showing a dialog.
 extern std::function<std::optional<std::string>(FileDialogKind, const std::string& startDir,
                                                 const std::string& fileName)> FileDialogHook;
+
+// A file dialog with name filters such as "PNG-Bild (*.png)" (UTF-8); `filter` is the index of
+// the filter chosen in it.
+struct FileDialogChoice {
+    std::string path;
+    int filter = 0;
+};
+std::optional<FileDialogChoice> RunFileDialog(FileDialogKind kind, const std::string& startDir,
+                                              const std::string& fileName,
+                                              const std::vector<std::string>& filters);
+// When set, the filtered dialog asks this hook; else, when FileDialogHook is set, that one
+// answers and the first filter counts as chosen.
+extern std::function<std::optional<FileDialogChoice>(FileDialogKind, const std::string& startDir,
+                                                     const std::string& fileName,
+                                                     const std::vector<std::string>& filters)>
+    FilteredFileDialogHook;

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -55,6 +56,21 @@ bool TPrinter::BeginDoc(const std::string& title, std::string& error)
     } else {
         printer_->setOutputFileName(QString::fromLocal8Bit(OutputFile.c_str()));
     }
+    return Begin(title, error);
+}
+
+bool TPrinter::BeginDocToFile(const std::string& pdfPath, const std::string& title, std::string& error)
+{
+    Drop();
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    printer_->setOutputFileName(QString::fromLocal8Bit(pdfPath.c_str()));
+    return Begin(title, error);
+}
+
+bool TPrinter::Begin(const std::string& title, std::string& error)
+{
     title_ = title;
     printer_->setDocName(QString::fromLocal8Bit(title.c_str()));
     painter_ = std::make_unique<QPainter>();

@@ -187,6 +187,18 @@ std::string FormatTickLabel(long double value, long double step)
     return FormatPattern(value, pattern);
 }
 
+PictureScale ReadScale(const ScaleTexts& texts)
+{
+    PictureScale s;
+    ReadGuarded(s.lex, [&] { return TermNumber(texts.LEx); });
+    ReadGuarded(s.ley, [&] { return TermNumber(texts.LEy); });
+    ReadGuarded(s.sx, [&] { return -TermNumber(texts.x0) * s.lex; });
+    ReadGuarded(s.sy, [&] { return -TermNumber(texts.y0) * s.ley; });
+    s.ux = s.lex == 0 ? 1 : 1 / s.lex;
+    s.uy = s.ley == 0 ? 1 : 1 / s.ley;
+    return s;
+}
+
 void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TPenStyle penStyle,
                int penWidth, TColor color, int left, int height, int width, int stepsPerCm,
                bool withText, const ScaleTexts& texts)
@@ -198,12 +210,13 @@ void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TP
     f.width = width;
     SplitInterval(plotLine, f.term, f.lower, f.upper);
 
-    ReadGuarded(f.lex, [&] { return TermNumber(texts.LEx); });
-    ReadGuarded(f.ley, [&] { return TermNumber(texts.LEy); });
-    ReadGuarded(f.sx, [&] { return -TermNumber(texts.x0) * f.lex; });
-    ReadGuarded(f.sy, [&] { return -TermNumber(texts.y0) * f.ley; });
-    f.ux = f.lex == 0 ? 1 : 1 / f.lex;
-    f.uy = f.ley == 0 ? 1 : 1 / f.ley;
+    const PictureScale scale = ReadScale(texts);
+    f.lex = scale.lex;
+    f.ley = scale.ley;
+    f.sx = scale.sx;
+    f.sy = scale.sy;
+    f.ux = scale.ux;
+    f.uy = scale.uy;
 
     RewriteTerm(f.term);
 

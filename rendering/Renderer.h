@@ -12,6 +12,15 @@ struct ScaleTexts {
     std::string term;
 };
 
+// The scale one drawing works with: LEx, LEy, the origin's place sx, sy in picture centimetres,
+// and the units per centimetre ux, uy (1 for a length of 0).
+struct PictureScale {
+    long double lex = 1, ley = 1, sx = 0, sy = 0, ux = 1, uy = 1;
+};
+// Reads the texts through TermNumber in the renderer's order; a field that fails keeps its
+// default. The evaluator may leave a message in LastError.
+PictureScale ReadScale(const ScaleTexts& texts);
+
 void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TPenStyle penStyle,
                int penWidth, TColor color, int left, int height, int width, int stepsPerCm,
                bool withText, const ScaleTexts& texts);

@@ -20,6 +20,7 @@ void StartGraph(TColor background)
 {
     LastError.clear();
     Form1->PromoteTerm(Form1->Term());
+    Form2->SetPictureScale(Form1->CurrentScaleTexts());
     Form2->Bx->move(Form2->width() - Form2->Bx->width(), 0);
     Form2->show();
     BringToFront(Form2);

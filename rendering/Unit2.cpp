@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -67,6 +68,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     }
     Button1->installEventFilter(this);
     Button2->installEventFilter(this);
+    CreatePointLabel();
     connect(Image1, &TImage::clicked, this, [this] { Image1Click(Image1); });
     connect(Bx, &QPushButton::clicked, this, [this] { BxClick(Bx); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
@@ -117,6 +119,11 @@ TCanvas& TForm2::Canvas()
         canvas_ = std::make_unique<TQtCanvas>(&Image1->Picture);
     }
     return *canvas_;
+}
+
+const TCanvas* TForm2::CurrentCanvas() const
+{
+    return CanvasOverride ? CanvasOverride : canvas_.get();
 }
 
 void TForm2::ShowPicture()
@@ -177,6 +184,15 @@ void TForm2::Button2MouseUp(Qt::MouseButton button) { Drag2.Up(button); }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Image1) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPointF p = static_cast<QMouseEvent*>(event)->position();
+            Image1MouseMove(p.x(), p.y());
+        } else if (event->type() == QEvent::Leave) {
+            Image1MouseLeave();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     bool first = watched == Button1;
     if (!first && watched != Button2)
         return QWidget::eventFilter(watched, event);
@@ -243,6 +259,7 @@ void TForm2::CopyExcerpt()
 {
     if (canvas_)
         canvas_->End();
+    PointLabel->hide();
     Image1->hide();
     Image2->show();
     int left = Button1->x();

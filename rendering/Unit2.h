@@ -1,10 +1,13 @@
 #pragma once
 // The graph window: a borderless window over the whole screen that shows the picture.
+#include "rendering/Renderer.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
 #include <memory>
 
+class QLabel;
 class QPushButton;
 class TCanvas;
 class TQtCanvas;
@@ -37,6 +40,7 @@ public:
     QPushButton* Button2;   // marker 2, its bottom-right corner is the rectangle's
     QPushButton* Button3;   // copy
     QPushButton* Bx;
+    QLabel* PointLabel;     // the point under the mouse; not part of the picture
 
     bool MenuHintShown = false;
     // A drag runs from a left-button press on a marker to the left button's release; the
@@ -56,6 +60,14 @@ public:
     TCanvas* CanvasOverride = nullptr;
     // Shows what was drawn so far.
     void ShowPicture();
+    // The canvas the next drawing goes on with, as far as it exists (its pen shows in the
+    // background's outline); nothing before the first drawing.
+    const TCanvas* CurrentCanvas() const;
+
+    // A drawing starts with these scale texts; the point under the mouse follows them.
+    void SetPictureScale(const ScaleTexts& texts);
+    void Image1MouseMove(double x, double y);
+    void Image1MouseLeave();
 
     void FormCreate();
     void Image1Click(QObject* Sender);
@@ -78,7 +90,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreatePointLabel();
+
     std::unique_ptr<TQtCanvas> canvas_;
+    PictureScale pictureScale_;
+    QPointF lastMouse_;
 };
 
 extern TForm2* Form2;

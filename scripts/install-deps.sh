@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev
+  qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev qt6-svg-dev
   libcups2-dev cups-daemon cups-client
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-14-dev

@@ -8,6 +8,7 @@ set_tests_properties(list_file_installed_under_xvfb PROPERTIES TIMEOUT 120 SKIP_
 schaubild_test(print_examples_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintExamplesTest.cpp)
 schaubild_test(graph_print_spooler_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphPrintSpoolerTest.cpp TIMEOUT 120)
 set_tests_properties(graph_print_spooler_test PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+schaubild_test(save_graph_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/SaveGraphTest.cpp LIBS Qt6::Svg)
 # Makes the printed page of the README, not run by ctest.
 add_executable(printed_page ${CMAKE_CURRENT_LIST_DIR}/PrintedPage.cpp)
 target_include_directories(printed_page PRIVATE ${CMAKE_SOURCE_DIR})

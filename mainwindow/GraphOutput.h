@@ -1,0 +1,30 @@
+#pragma once
+// The graph leaving the program: on paper and as a file.
+#include <optional>
+#include <string>
+#include <vector>
+
+class TPrinter;
+
+// The curves of a printed page onto the printer's open job: with "Alle" every line of `list`
+// (the caption, when asked for, with the first), otherwise the term box's text alone.
+void PrintGraphPage(TPrinter& printer, const std::vector<std::string>& list, bool withText);
+
+enum class PictureFormat { Png, Svg, Pdf };
+
+// The save dialog's filters, in the order of PictureFormat (UTF-8).
+std::vector<std::string> PictureFilters();
+// The format named by the path's extension, in any case; nothing for another extension.
+std::optional<PictureFormat> FormatOfPath(const std::string& path);
+// The path to write and its format: a known extension decides; otherwise the chosen filter
+// does, and its extension is appended.
+std::pair<std::string, PictureFormat> PicturePath(const std::string& chosen, int filter);
+
+// The file's bytes for the current choice of curves: PNG and SVG the white picture of the
+// clipboard export at the screen's size, PDF the page "Schaubild drucken mit Text" prints.
+// Nothing is changed: not the screen picture, the plot list, the term box nor LastError.
+// False, with the reason in `error` (code page 1252), when the picture cannot be made.
+bool GraphFileBytes(PictureFormat format, std::string& bytes, std::string& error);
+
+// The folder of the last saved picture; the save dialog starts there.
+extern std::string LastPictureFolder;

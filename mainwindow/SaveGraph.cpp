@@ -1,0 +1,240 @@
+// "Schaubild speichern unter ...": the graph as a PNG, SVG or PDF file.
+#include "mainwindow/GraphOutput.h"
+
+#include "evaluation/mathVell.h"
+#include "mainwindow/ListFile.h"
+#include "mainwindow/PromotedList.h"
+#include "mainwindow/Unit1.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/QtCanvas.h"
+#include "rendering/Renderer.h"
+#include "rendering/Surfaces.h"
+#include "rendering/Unit2.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+std::string LastPictureFolder;
+
+namespace {
+
+constexpr const char* kExtensions[] = {".png", ".svg", ".pdf"};
+
+// The curves the clipboard export would draw now, without promoting the real list.
+std::vector<std::string> PictureLines()
+{
+    std::vector<std::string> list = PromotedList(Form1->Term(), Form1->PlotList());
+    if (Form1->CBAlle->isChecked())
+        return list;
+    return {list.empty() ? std::string() : list.front()};
+}
+
+// The clipboard export's picture: white, curves black, derivatives red, 50 steps per cm.
+void DrawWhitePicture(TCanvas& canvas, int width, int height)
+{
+    // The background's outline takes the pen the screen picture's canvas holds now.
+    if (const TCanvas* screen = Form2->CurrentCanvas()) {
+        canvas.SetPenColor(screen->PenColor());
+        canvas.SetPenWidth(screen->PenWidth());
+        canvas.SetPenStyle(screen->PenStyle());
+    }
+    const ScaleTexts texts = Form1->CurrentScaleTexts();
+    const bool derivative = Form1->CBAbleitung->isChecked();
+    FillBackground(clWhite, height, width, canvas);
+    for (const std::string& line : PictureLines()) {
+        if (derivative)
+            DrawGraph(true, line, canvas, TPenStyle::psSolid, 1, clRed, 0, height, width, 50, false, texts);
+        DrawGraph(false, line, canvas, TPenStyle::psSolid, 1, clBlack, 0, height, width, 50, false, texts);
+    }
+}
+
+// The picture has few colours (nothing is smoothed): as a palette image it is a third of the
+// data to compress. Null when there are more than 256 colours.
+QImage Paletted(const QImage& rgb)
+{
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    out.setDevicePixelRatio(rgb.devicePixelRatio());
+    QList<QRgb> table;
+    QRgb last = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = in[x] | 0xFF000000u;
+            if (lastIndex < 0 || c != last) {
+                lastIndex = int(table.indexOf(c));
+                if (lastIndex < 0) {
+                    if (table.size() == 256)
+                        return {};
+                    table.append(c);
+                    lastIndex = int(table.size()) - 1;
+                }
+                last = c;
+            }
+            line[x] = uchar(lastIndex);
+        }
+    }
+    out.setColorTable(table);
+    return out;
+}
+
+bool PngBytes(std::string& bytes, std::string& error)
+{
+    const int w = Form2->width(), h = Form2->height();
+    const qreal dpr = Form2->devicePixelRatioF();
+    QImage image(QSize(qRound(w * dpr), qRound(h * dpr)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::white);
+    {
+        TQtCanvas canvas(&image);
+        DrawWhitePicture(canvas, w, h);
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage paletted = Paletted(image);
+    if (!(paletted.isNull() ? image : paletted).save(&buffer, "PNG")) {
+        error = "Das PNG-Bild kann nicht erzeugt werden";
+        return false;
+    }
+    bytes.assign(data.constData(), std::size_t(data.size()));
+    return true;
+}
+
+bool SvgBytes(std::string& bytes, std::string& error)
+{
+    const int w = Form2->width(), h = Form2->height();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(w, h));
+        svg.setViewBox(QRect(0, 0, w, h));
+        // The screen picture's image has 96 dpi: the same point sizes give the same letters.
+        svg.setResolution(QImage(1, 1, QImage::Format_RGB32).logicalDpiX());
+        svg.setTitle(QStringLiteral("Schaubild"));
+        QPainter painter(&svg);
+        painter.fillRect(QRect(0, 0, w, h), Qt::white);
+        // A pixel of the screen picture is the square right and below its coordinates: one
+        // pixel wide lines run through the middle of it.
+        painter.translate(0.5, 0.5);
+        {
+            TQtCanvas canvas(&painter);
+            DrawWhitePicture(canvas, w, h);
+        }
+        painter.end();
+    }
+    if (data.isEmpty()) {
+        error = "Die SVG-Grafik kann nicht erzeugt werden";
+        return false;
+    }
+    bytes.assign(data.constData(), std::size_t(data.size()));
+    return true;
+}
+
+bool PdfBytes(std::string& bytes, std::string& error)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        error = "Es kann kein tempor\xE4rer Ordner angelegt werden";
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("schaubild.pdf"));
+    {
+        TPrinter printer;
+        std::string printError;
+        if (!printer.BeginDocToFile(path.toLocal8Bit().toStdString(), "Schaubild", printError)) {
+            error = "Das PDF-Dokument kann nicht erzeugt werden";
+            return false;
+        }
+        // The page "Schaubild drucken mit Text" prints; printing promotes first with "Alle".
+        PrintGraphPage(printer, PromotedList(Form1->Term(), Form1->PlotList()), true);
+        if (!printer.EndDoc(printError)) {
+            error = "Das PDF-Dokument kann nicht erzeugt werden";
+            return false;
+        }
+    }
+    // A PDF holds binary data: read it whole, not as list text that ends at a NUL.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = "Das PDF-Dokument kann nicht erzeugt werden";
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    bytes.assign(data.constData(), std::size_t(data.size()));
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+std::vector<std::string> PictureFilters()
+{
+    return {"PNG-Bild (*.png)", "SVG-Grafik (*.svg)", "PDF-Dokument (*.pdf)"};
+}
+
+std::optional<PictureFormat> FormatOfPath(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (int i = 0; i < 3; ++i)
+        if (ext == kExtensions[i])
+            return PictureFormat(i);
+    return std::nullopt;
+}
+
+std::pair<std::string, PictureFormat> PicturePath(const std::string& chosen, int filter)
+{
+    if (auto format = FormatOfPath(chosen))
+        return {chosen, *format};
+    const int f = std::clamp(filter, 0, 2);
+    return {chosen + kExtensions[f], PictureFormat(f)};
+}
+
+bool GraphFileBytes(PictureFormat format, std::string& bytes, std::string& error)
+{
+    const std::string lastError = LastError;
+    bool ok = false;
+    switch (format) {
+    case PictureFormat::Png: ok = PngBytes(bytes, error); break;
+    case PictureFormat::Svg: ok = SvgBytes(bytes, error); break;
+    case PictureFormat::Pdf: ok = PdfBytes(bytes, error); break;
+    }
+    LastError = lastError;
+    return ok;
+}
+
+void TForm1::Schaubildspeichernunter1Click(QObject*)
+{
+    auto choice = RunFileDialog(FileDialogKind::Save, LastPictureFolder, "schaubild.png", PictureFilters());
+    if (!choice)
+        return;
+    const auto [path, format] = PicturePath(choice->path, choice->filter);
+    std::string bytes, error;
+    if (!GraphFileBytes(format, bytes, error) || !WriteFileAtomically(path, bytes, error)) {
+        ShowMessage(FileMessage(path, "kann nicht gespeichert werden", error));
+        return;
+    }
+    LastPictureFolder = FolderOf(path);
+}

@@ -1,0 +1,389 @@
+// Saving the graph as PNG, SVG and PDF, and the point under the mouse.
+#include "tests/support/Gui.h"
+
+#include "evaluation/mathVell.h"
+#include "listwindow/Unit3.h"
+#include "mainwindow/GraphOutput.h"
+#include "mainwindow/ListFile.h"
+#include "mainwindow/Unit1.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/QtText.h"
+#include "rendering/Unit2.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FilteredCall { std::string startDir, fileName; std::vector<std::string> filters; };
+
+class SaveGraph : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form3->hide();
+        ResetMainWindow();
+        answers.clear();
+        calls.clear();
+        FilteredFileDialogHook = [this](FileDialogKind kind, const std::string& dir, const std::string& name,
+                                        const std::vector<std::string>& filters)
+            -> std::optional<FileDialogChoice> {
+            EXPECT_EQ(kind, FileDialogKind::Save);
+            calls.push_back({dir, name, filters});
+            if (answers.empty())
+                return std::nullopt;
+            auto a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        FilteredFileDialogHook = nullptr;
+        TPrinter::OutputFile.clear();
+    }
+
+    // Saves through the menu command as if the user chose `name` in `dir` with that filter.
+    QString Save(const QString& name, int filter)
+    {
+        QString path = dir.filePath(name);
+        answers.push_back(FileDialogChoice{path.toStdString(), filter});
+        Form1->Schaubildspeichernunter1Click(Form1->Schaubildspeichernunter1);
+        return path;
+    }
+
+    static void CheckAlle(bool alle, bool derivative)
+    {
+        QSignalBlocker a(Form1->CBAlle), b(Form1->CBAbleitung);
+        Form1->CBAlle->setChecked(alle);
+        Form1->CBAbleitung->setChecked(derivative);
+    }
+
+    // What saving must leave alone.
+    struct State {
+        std::vector<std::string> list;
+        std::string term, lastError;
+        QImage picture;
+        bool operator==(const State&) const = default;
+    };
+    static State Now() { return {Form1->PlotList(), Form1->Term(), LastError, Form2->Image1->Picture.copy()}; }
+
+    // The clipboard export of the whole picture, markers at its corners.
+    static QImage ClipboardCopyOfEverything()
+    {
+        Form1->SchaubildinZwischenablagefrWordetc1Click(nullptr);
+        Form2->Button1->move(0, 0);
+        Form2->Button2->move(Form2->width() - Form2->Button2->width(), Form2->height() - Form2->Button2->height());
+        Form2->Button3->click();
+        Form2->Button1->move(56, 80);
+        Form2->Button2->move(640, 480);
+        return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    }
+
+    std::deque<std::optional<FileDialogChoice>> answers;
+    std::vector<FilteredCall> calls;
+    QTemporaryDir dir;
+};
+
+// Renders a PDF's only page at 50 dpi.
+QImage RenderPdf(const QString& pdf)
+{
+    const QString prefix = pdf + "-page";
+    if (QProcess::execute("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf, prefix}) != 0)
+        return {};
+    return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+QString PdfInfo(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(SaveGraph, PngIsTheClipboardPictureAndNothingElseChanges)
+{
+    struct Case { const char* name; const char* term; bool alle, derivative; };
+    // Beispiel Liste with derivatives after a black drawing; then a term that is not yet in
+    // the list, drawn with the list, right after a clipboard export.
+    for (const Case c : {Case{"list", nullptr, true, true}, Case{"promoted", "  sin(x) ", true, false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.term) {
+            Form1->BeispielListe1Click(nullptr);
+            Form3->hide();
+        } else {
+            Form1->SetTerm(c.term);
+        }
+        CheckAlle(c.alle, c.derivative);
+        ClearMessages();
+        LastError = "vorher";
+        const State before = Now();
+
+        const QString path = Save(QString(c.name) + ".png", 2);   // the extension wins over the filter
+        EXPECT_TRUE(RecordedMessages().empty());
+        EXPECT_TRUE(Now() == before) << "saving changed the list, the term, LastError or the picture";
+        QImage png(path, "PNG");
+        ASSERT_FALSE(png.isNull());
+        png = png.convertToFormat(QImage::Format_RGB32);
+
+        const QImage copy = ClipboardCopyOfEverything();
+        ASSERT_EQ(png.size(), QSize(1024, 768));
+        ASSERT_EQ(copy.size(), png.size());
+        EXPECT_TRUE(png == copy) << "the saved picture differs from the clipboard's";
+        if (c.term) {
+            EXPECT_EQ(before.list.front(), "x") << "the term was not yet promoted when saving";
+        }
+    }
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].fileName, "schaubild.png");
+    EXPECT_EQ(calls[0].filters,
+              (std::vector<std::string>{"PNG-Bild (*.png)", "SVG-Grafik (*.svg)", "PDF-Dokument (*.pdf)"}));
+    EXPECT_EQ(calls[1].startDir, dir.path().toStdString() + "/") << "the last picture's folder";
+}
+
+// Grey level difference of two pixels.
+int Diff(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+TEST_F(SaveGraph, SvgIsThePngAsVectors)
+{
+    Form1->BeispielListe1Click(nullptr);
+    Form3->hide();
+    CheckAlle(true, true);
+    ClearMessages();
+    const QString path = Save("vektor", 1);   // no extension: the filter decides and adds it
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_FALSE(QFile::exists(path));
+    const QByteArray svg = Contents(path + ".svg");
+    ASSERT_FALSE(svg.isEmpty());
+    EXPECT_TRUE(svg.contains("<polyline")) << "lines are vectors";
+    EXPECT_TRUE(svg.contains(">8</text>")) << "labels are text";
+
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 1024, 768));
+    QImage drawn(1024, 768, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        renderer.render(&p);
+    }
+    std::string bytes, error;
+    ASSERT_TRUE(GraphFileBytes(PictureFormat::Png, bytes, error));
+    const QImage png = QImage::fromData(QByteArray(bytes.data(), qsizetype(bytes.size())), "PNG")
+                           .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(png.size(), drawn.size());
+
+    // A pixel may differ only where the PNG has ink within 2 pixels: edges that the vector
+    // renderer smooths, not missing or misplaced lines and labels.
+    // And every pixel of ink in the PNG has ink next to it in the SVG: nothing is missing.
+    auto inkNear = [](const QImage& img, int x, int y, int d) {
+        for (int dy = -d; dy <= d; ++dy)
+            for (int dx = -d; dx <= d; ++dx) {
+                const int u = x + dx, v = y + dy;
+                if (img.rect().contains(u, v) && qGray(img.pixel(u, v)) < 230)
+                    return true;
+            }
+        return false;
+    };
+    int differing = 0, away = 0, ink = 0, missing = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            if ((png.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                ++ink;
+                if (!inkNear(drawn, x, y, 1))
+                    ++missing;
+            }
+            if (Diff(png.pixel(x, y), drawn.pixel(x, y)) > 48) {
+                ++differing;
+                if (!inkNear(png, x, y, 2))
+                    ++away;
+            }
+        }
+    EXPECT_EQ(away, 0) << "differences away from any line or label";
+    EXPECT_EQ(missing, 0) << "lines or labels missing from the SVG";
+    // Measured: about 59 % (smoothed diagonal curves); a shifted or thicker picture gives more.
+    EXPECT_LT(differing, ink * 3 / 4) << differing << " differing pixels against " << ink << " ink pixels";
+    std::printf("svg against png: %d differing pixels, %d ink pixels\n", differing, ink);
+}
+
+TEST_F(SaveGraph, PdfIsThePagePrintedWithText)
+{
+    Form1->BeispielM751Click(nullptr);
+    Form1->PlotListAdd("x");
+    CheckAlle(true, true);
+    ClearMessages();
+    LastError = "vorher";
+    const State before = Now();
+    const QString saved = Save("seite.PDF", 0);
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_TRUE(Now() == before);
+    const QString info = PdfInfo(saved);
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+
+    auto print = [&](const char* name, QAction* item) {
+        const QString pdf = dir.filePath(name);
+        TPrinter::OutputFile = pdf.toStdString();
+        Form1->Schaubilddrucken1Click(item);
+        return RenderPdf(pdf);
+    };
+    const QImage page = RenderPdf(saved);
+    const QImage withText = print("mit-text.pdf", Form1->SchaubilddruckenmitText1);
+    const QImage without = print("ohne-text.pdf", Form1->Schaubilddrucken1);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm failed";
+    EXPECT_TRUE(page == withText) << "the saved page differs from the printed one";
+    EXPECT_FALSE(page == without) << "the caption is missing";
+}
+
+TEST_F(SaveGraph, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
+{
+    Form1->Schaubild1Click(nullptr);
+    const std::string lastFolder = LastPictureFolder;
+    QFile blocker(dir.filePath("datei"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const char* name : {"datei/bild.png", "datei/bild.svg", "datei/bild.pdf"}) {
+        SCOPED_TRACE(name);
+        ClearMessages();
+        LastError = "vorher";
+        const State before = Now();
+        const QString path = Save(name, 0);
+        EXPECT_EQ(RecordedMessages(),
+                  std::vector<std::string>{"Die Datei \"" + path.toStdString() +
+                                           "\" kann nicht gespeichert werden.\r" + FileErrorText(ENOTDIR) + "."});
+        EXPECT_TRUE(Now() == before);
+        EXPECT_EQ(LastPictureFolder, lastFolder);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"datei"});
+    EXPECT_EQ(QFileInfo(dir.filePath("datei")).size(), 0);
+
+    // Cancelling the dialog does nothing.
+    ClearMessages();
+    Form1->Schaubildspeichernunter1Click(Form1->Schaubildspeichernunter1);
+    EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST(PicturePath, TheTypedExtensionElseTheChosenFilterDecides)
+{
+    struct Case { const char* chosen; int filter; const char* path; PictureFormat format; };
+    const Case cases[] = {
+        {"/a/bild.png", 0, "/a/bild.png", PictureFormat::Png},
+        {"/a/bild.SVG", 0, "/a/bild.SVG", PictureFormat::Svg},
+        {"/a/bild.Pdf", 1, "/a/bild.Pdf", PictureFormat::Pdf},
+        {"/a/bild", 1, "/a/bild.svg", PictureFormat::Svg},
+        {"/a/bild", 2, "/a/bild.pdf", PictureFormat::Pdf},
+        {"/a.png/bild", 0, "/a.png/bild.png", PictureFormat::Png},   // a dot in a folder's name
+        {"/a/bild.txt", 2, "/a/bild.txt.pdf", PictureFormat::Pdf},
+        {"/a/.png", 1, "/a/.png", PictureFormat::Png},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const auto [path, format] = PicturePath(c.chosen, c.filter);
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(format, c.format);
+    }
+}
+
+// The mouse over the picture, as Qt reports it to the image.
+void MoveMouse(QPoint p)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(p), Form2->Image1->mapToGlobal(QPointF(p)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form2->Image1, &e);
+}
+
+void LeaveWindow()
+{
+    QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(Form2->Image1, &e);
+}
+
+TEST_F(SaveGraph, PointUnderTheMouse)
+{
+    Form1->SetTerm("ln(x)");
+    Form1->Schaubild1Click(nullptr);
+    QLabel* label = Form2->PointLabel;
+
+    MoveMouse({576, 320});
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(ToCp(label->text()), "P(1 | 1)");
+    EXPECT_EQ(label->geometry().bottomLeft(), QPoint(0, 767)) << "the picture's lower left corner";
+    EXPECT_TRUE(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // The next drawing's scale and centre, also while the mouse stays where it is.
+    SetTextOf(Form1->ELEx, "2");
+    SetTextOf(Form1->Ex0, "7");
+    SetTextOf(Form1->Ey0, "6");
+    Form1->Schaubild1Click(nullptr);
+    EXPECT_EQ(ToCp(label->text()), "P(7,5 | 7)");
+    LastError = "vorher";
+    MoveMouse({600, 400});
+    EXPECT_EQ(ToCp(label->text()), "P(7,688 | 5,75)");
+    EXPECT_EQ(LastError, "vorher") << "following the mouse must not touch the last message";
+
+    LeaveWindow();
+    EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(SaveGraph, PointLabelStaysOutOfTheCopyAndLetsClicksThrough)
+{
+    Form1->SchaubildinZwischenablagefrWordetc1Click(nullptr);
+    MoveMouse({100, 700});
+    QLabel* label = Form2->PointLabel;
+    ASSERT_TRUE(label->isVisible());
+
+    // A click on the label reaches the picture: the main window comes and goes.
+    const QPoint onLabel = label->geometry().center();
+    ASSERT_EQ(Form2->childAt(onLabel), Form2->Image1);
+    const bool shown = Form1->isVisible();
+    QTest::mouseClick(Form2->Image1, Qt::LeftButton, {}, onLabel);
+    EXPECT_NE(Form1->isVisible(), shown);
+
+    // A marker dragged into the corner stays above the label and takes the mouse.
+    Form2->Button1->move(2, 750);
+    MoveMouse({100, 700});
+    ASSERT_TRUE(label->geometry().contains(QPoint(10, 760)));
+    EXPECT_EQ(Form2->childAt(QPoint(10, 760)), Form2->Button1);
+
+    // A copy of the corner under the label holds the picture's pixels only.
+    MoveMouse({100, 700});
+    Form2->Button1->move(0, 600);
+    Form2->Button2->move(400 - Form2->Button2->width(), 768 - Form2->Button2->height());
+    Form2->Button3->click();
+    EXPECT_FALSE(label->isVisible());
+    const QImage copy = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(copy == Form2->Image1->Picture.copy(0, 600, 400, 168).convertToFormat(QImage::Format_RGB32));
+    Form2->Button1->move(56, 80);
+    Form2->Button2->move(640, 480);
+}
+
+} // namespace
