@@ -1,0 +1,3 @@
+# tests of analysis
+schaubild_test(special_points_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpecialPointsTest.cpp)
+schaubild_test(value_table_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/ValueTableTest.cpp)
