@@ -136,10 +136,12 @@ void Analysis::FindCandidates()
         if (!ok(i))
             continue;
         if (f(i) == 0) {
-            // Not inside a stretch of zeros (a term that is 0 on an interval has no single zero).
-            const bool left = i > 0 && ok(i - 1) && f(i - 1) == 0;
-            const bool right = i + 1 < n_ && ok(i + 1) && f(i + 1) == 0;
-            if (!left && !right)
+            // A crossing, or the end of the term's domain or of the range. Not inside a stretch
+            // of zeros (a term that is 0 on an interval has no single zero), and not where both
+            // neighbours lie on one side: that is a touch, found as an extremum, or a jump.
+            const int left = i > 0 && ok(i - 1) ? Sign(f(i - 1)) : 2;
+            const int right = i + 1 < n_ && ok(i + 1) ? Sign(f(i + 1)) : 2;
+            if (left != 0 && right != 0 && (left == 2 || right == 2 || left != right))
                 candidates_.push_back({kF, i, i});
         } else if (i + 1 < n_ && ok(i + 1) && f(i + 1) != 0 && Sign(f(i)) != Sign(f(i + 1))) {
             candidates_.push_back({kF, i, i + 1});
@@ -367,11 +369,17 @@ SpecialPointList Analysis::Run()
         if (!twin)
             unique.push_back(p);
     }
-    std::stable_sort(unique.begin(), unique.end(), [](const SpecialPoint& a, const SpecialPoint& b) {
-        if (a.x != b.x)
-            return a.x < b.x;
-        return int(a.kind) < int(b.kind);
-    });
+    // Points that differ in x by no more than rounding stand in the order of their kinds.
+    for (std::size_t run = 0; run < unique.size();) {
+        std::size_t end = run + 1;
+        while (end < unique.size()
+               && unique[end].x - unique[end - 1].x
+                      <= 1e3L * kRelativeWidth * std::max(fabsl(unique[end].x), fabsl(scale_)))
+            ++end;
+        std::stable_sort(unique.begin() + long(run), unique.begin() + long(end),
+                         [](const SpecialPoint& a, const SpecialPoint& b) { return int(a.kind) < int(b.kind); });
+        run = end;
+    }
     result.points.insert(result.points.end(), unique.begin(), unique.end());
     if (result.points.size() > options_.maxPoints) {
         result.points.resize(options_.maxPoints);

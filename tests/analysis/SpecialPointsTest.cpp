@@ -82,6 +82,19 @@ std::vector<Case> Cases()
         {"-x [-1;1]", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}}},
         {"sqrt(x)-1", -8, 8, {{K::YIntercept, 0, -1}, {K::Zero, 1, 0}}},
         {"Kreis 1 0 1/20", -8, 8, {}},
+        // A zero at the end of the domain; the teeth of a saw touch 0 only at their jumps.
+        {"wur(x)", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}}},
+        {"3*(x/2+1/3-int(x/2+1/3))", -8, 8, {{K::YIntercept, 0, 1}}},
+        {"x^4-2*x^2", -8, 8,
+         {{K::YIntercept, 0, 0},
+          {K::Zero, -sqrtl(2.0L), 0},
+          {K::Minimum, -1, -1},
+          {K::Inflection, -1 / kSqrt3, -5.0L / 9},
+          {K::Zero, 0, 0},
+          {K::Maximum, 0, 0},
+          {K::Inflection, 1 / kSqrt3, -5.0L / 9},
+          {K::Minimum, 1, -1},
+          {K::Zero, sqrtl(2.0L), 0}}},
     };
 
     Case tan{"tan(x)", -8, 8, {{K::YIntercept, 0, 0}}};
