@@ -47,10 +47,11 @@ public:
         n_ = std::max(o.samples, 3);
         spacing_ = (to_ - from_) / (n_ - 1);
         scale_ = (to_ - from_) / 16;
-        // The second difference of slopes: 1e-4 balances TermSlope's rounding (about
-        // 1e-13·|f|, divided by 2k) against the truncation k²/6·f''''; a quarter of the sample
-        // spacing when the picture is zoomed in, so the stencil stays between two samples.
-        k2_ = std::max(std::min(1e-4L, spacing_ / 4), 4e-6L);
+        // f'' as the fourth-order difference of slopes: with k = 1e-3 its truncation
+        // k^4/30·f^(5) is about 3e-14·f^(5), TermSlope's rounding (about 1e-13·|f|) becomes
+        // some 1.5e-10·|f|. An eighth of the sample spacing when the picture is zoomed in, so
+        // the stencil stays between two samples.
+        k2_ = std::max(std::min(1e-3L, spacing_ / 8), 4e-6L);
     }
 
     SpecialPointList Run();
@@ -77,9 +78,8 @@ private:
     }
     Probe F2(long double x, long double k)
     {
-        const Probe a = F1(x + k);
-        const Probe b = F1(x - k);
-        return {(a.v - b.v) / (2 * k), a.ok && b.ok};
+        const Probe a = F1(x + 2 * k), b = F1(x + k), c = F1(x - k), d = F1(x - 2 * k);
+        return {(8 * (b.v - c.v) - (a.v - d.v)) / (12 * k), a.ok && b.ok && c.ok && d.ok};
     }
     Probe G(Order order, long double x)
     {
@@ -294,11 +294,20 @@ void Analysis::Refine(const Candidate& c)
         // Where rounding decides the sign of f'' (a straight line, terms that cancel), the
         // estimate with half the step disagrees with it at the samples around.
         // Nor is a curvature below what TermSlope's rounding (about eps·|f|/h) makes of it.
-        for (long double x : {xs.front(), xs.back()}) {
-            const Probe a = F2(x, k2_), b = F2(x, k2_ / 2);
-            const long double noise = 64 * kEps * std::max(fabsl(low), fabsl(high)) / (1e-6L * k2_);
-            if (!a.ok || !b.ok || Sign(a.v) != Sign(b.v) || fabsl(a.v - b.v) > fabsl(a.v) / 4
-                || fabsl(a.v) <= noise)
+        {
+            long double outer = 0;
+            for (long double x : {xs.front(), xs.back()}) {
+                const Probe a = F2(x, k2_), b = F2(x, k2_ / 2);
+                const long double noise = 64 * kEps * std::max(fabsl(low), fabsl(high)) / (1e-6L * k2_);
+                if (!a.ok || !b.ok || Sign(a.v) != Sign(b.v) || fabsl(a.v - b.v) > fabsl(a.v) / 4
+                    || fabsl(a.v) <= noise)
+                    return;
+                outer = std::max(outer, fabsl(a.v));
+            }
+            // Close to a pole the difference is no estimate at all and changes sign where f''
+            // does not; there the half step disagrees.
+            const Probe half = F2(at, k2_ / 2);
+            if (!half.ok || fabsl(half.v) > 1e-2L * outer)
                 return;
         }
         AcceptInflection(at);
