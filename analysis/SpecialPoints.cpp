@@ -1,5 +1,6 @@
 #include "analysis/SpecialPoints.h"
 
+#include "analysis/Slope.h"
 #include "evaluation/NumberText.h"
 #include "evaluation/mathVell.h"
 #include "rendering/PlotLine.h"
@@ -14,8 +15,11 @@ constexpr long double kEps = LDBL_EPSILON;
 // An extremum this close to 0 touches the x axis: the secant step's bound for a root.
 constexpr long double kTouchBound = 1e-11L;
 // A bracket is closed when it is this small relative to its place (or to a sixteenth of the
-// range, near x = 0).
-constexpr long double kRelativeWidth = 1e-12L;
+// range, near x = 0): below the 15 digits a "Kreis" line writes.
+constexpr long double kRelativeWidth = 1e-15L;
+// Points closer than this (relative, as above) are one place: rounding noise of f'' alone
+// moves an inflection by some 1e-10.
+constexpr long double kSamePlace = 1e-9L;
 // Each candidate costs some 40 to 200 evaluations; a term that keeps producing candidates
 // which turn out to be nothing (noise, jumps) stops here.
 constexpr long kEvaluationBudget = 400000;
@@ -69,7 +73,16 @@ private:
         const long double v = TermValue(term_, x);
         return {v, LastError.empty() && std::isfinite(v)};
     }
+    // The slope with which extrema are closed in on: TermSlope's own rounding would leave
+    // them some 1e-13 off.
     Probe F1(long double x)
+    {
+        evaluations_ += 6;
+        bool ok = false;
+        const long double v = AccurateSlope(term_, x, ok);
+        return {v, ok};
+    }
+    Probe Slope(long double x)
     {
         evaluations_ += 2;
         LastError.clear();
@@ -78,7 +91,7 @@ private:
     }
     Probe F2(long double x, long double k)
     {
-        const Probe a = F1(x + 2 * k), b = F1(x + k), c = F1(x - k), d = F1(x - 2 * k);
+        const Probe a = Slope(x + 2 * k), b = Slope(x + k), c = Slope(x - k), d = Slope(x - 2 * k);
         return {(8 * (b.v - c.v) - (a.v - d.v)) / (12 * k), a.ok && b.ok && c.ok && d.ok};
     }
     Probe G(Order order, long double x)
@@ -236,6 +249,8 @@ void Analysis::Refine(const Candidate& c)
             const Probe g = G(c.order, mid);
             if (!g.ok)
                 return;   // the term cannot be computed somewhere inside
+            if (fabsl(g.v) > 100 * startSize)
+                return;   // grows while the bracket closes: a pole
             if (g.v == 0) {
                 exact = true;
                 lo = hi = mid;
@@ -370,7 +385,7 @@ SpecialPointList Analysis::Run()
     });
     std::vector<SpecialPoint> unique;
     for (const SpecialPoint& p : found_) {
-        const long double near = 1e3L * kRelativeWidth * std::max(fabsl(p.x), fabsl(scale_));
+        const long double near = kSamePlace * std::max(fabsl(p.x), fabsl(scale_));
         bool twin = false;
         for (auto it = unique.rbegin(); it != unique.rend() && p.x - it->x <= near; ++it)
             if (it->kind == p.kind)
@@ -383,7 +398,7 @@ SpecialPointList Analysis::Run()
         std::size_t end = run + 1;
         while (end < unique.size()
                && unique[end].x - unique[end - 1].x
-                      <= 1e3L * kRelativeWidth * std::max(fabsl(unique[end].x), fabsl(scale_)))
+                      <= kSamePlace * std::max(fabsl(unique[end].x), fabsl(scale_)))
             ++end;
         std::stable_sort(unique.begin() + long(run), unique.begin() + long(end),
                          [](const SpecialPoint& a, const SpecialPoint& b) { return int(a.kind) < int(b.kind); });
@@ -422,6 +437,16 @@ SpecialPointList FindSpecialPointsOfLine(const std::string& plotLine, long doubl
     if (IsCircleLine(term) || IsSegmentLine(term))
         return {};
     return FindSpecialPointList(term, std::max(from, lower), std::min(to, upper), options);
+}
+
+std::string CurveTerm(const std::string& plotLine)
+{
+    KeepLastError keep;
+    std::string term;
+    long double lower = 0, upper = 0;
+    SplitInterval(plotLine, term, lower, upper);
+    RewriteTerm(term);
+    return term;
 }
 
 XRange PictureXRange(const std::string& lexText, const std::string& x0Text)

@@ -37,6 +37,10 @@ std::vector<SpecialPoint> FindSpecialPoints(const std::string& term, long double
 SpecialPointList FindSpecialPointsOfLine(const std::string& plotLine, long double from,
                                          long double to, const SpecialPointOptions& options = {});
 
+// The term a plot line draws: the part before "[", with "sqrt(" and "round(" as the evaluator
+// names them. LastError is left as the caller had it.
+std::string CurveTerm(const std::string& plotLine);
+
 // The picture's x-range: x0 - 8/LEx ... x0 + 8/LEx, both texts read with TermNumber as the
 // renderer reads them (a non-finite read keeps LEx = 1 and x0 = 0; with LEx = 0 the range is
 // -8 ... 8). from <= to also for a negative LEx. LastError is left as the caller had it.

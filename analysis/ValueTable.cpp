@@ -1,5 +1,6 @@
 #include "analysis/ValueTable.h"
 
+#include "analysis/Slope.h"
 #include "evaluation/NumberText.h"
 #include "evaluation/mathVell.h"
 #include "secant/SecantText.h"
@@ -82,9 +83,7 @@ ValueTable MakeValueTable(const std::string& term, const std::string& fromText,
         row.valueOk = LastError.empty() && std::isfinite(row.value);
         if (!row.valueOk)
             row.error = LastError.empty() ? std::string("Fehler in ") + term : LastError;
-        LastError.clear();
-        row.slope = TermSlope(term, row.x);
-        row.slopeOk = LastError.empty() && std::isfinite(row.slope);
+        row.slope = AccurateSlope(term, row.x, row.slopeOk);
         if (!row.slopeOk && row.error.empty())
             row.error = LastError;
         table.rows.push_back(std::move(row));

@@ -191,16 +191,22 @@ TEST(FindSpecialPoints, ManyPointsAreCut)
     EXPECT_NEAR(double(many.points[1].x), double(-2.545L * kPi), 1e-9) << PointText(many.points[1]);
     EXPECT_EQ(many.points[2].kind, K::Zero);
     EXPECT_NEAR(double(many.points[2].x), double(-2.54L * kPi), 1e-9) << PointText(many.points[2]);
-    for (std::size_t i = 2; i < many.points.size(); ++i)
-        EXPECT_LE(many.points[i - 1].x, many.points[i].x);
+    // In order of x; a zero and an inflection at one place in the order of their kinds.
+    for (std::size_t i = 2; i < many.points.size(); ++i) {
+        EXPECT_LE(many.points[i - 1].x, many.points[i].x + 1e-9L);
+        if (many.points[i].x < many.points[i - 1].x) {
+            EXPECT_LT(int(many.points[i - 1].kind), int(many.points[i].kind));
+        }
+    }
     EXPECT_LT(many.points.back().x, -5);
 
     // Faster than the samples near 0: what is listed is still a zero, to the bracket's width.
     const SpecialPointList found = FindSpecialPointList("sin(1/x)", -8, 8);
     EXPECT_GT(found.points.size(), 40u);
     for (const SpecialPoint& p : found.points)
-        if (p.kind == K::Zero)
+        if (p.kind == K::Zero) {
             EXPECT_LT(fabsl(sinl(1 / p.x)) * p.x * p.x, 1e-11L) << PointText(p);
+        }
 }
 
 TEST(FindSpecialPoints, LeavesTheCallersLastError)
