@@ -27,11 +27,11 @@ TTableForm::TTableForm(QWidget* parent) : QWidget(parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(4);
+    row->setSpacing(3);
     auto field = [this, row](QLineEdit*& e, const char* label) {
         row->addWidget(new QLabel(QString::fromLatin1(label), Panel1));
         e = new QLineEdit(Panel1);
-        e->setFixedWidth(60);
+        e->setFixedWidth(48);
         RestrictToCp1252(e);
         e->installEventFilter(this);
         row->addWidget(e);

@@ -102,17 +102,30 @@ TableRange DefaultTableRange(long double from, long double to)
 
 std::vector<std::string> TableLines(const ValueTable& table)
 {
-    std::vector<std::string> lines;
-    lines.push_back(Column("x") + "  " + Column("f(x)") + "  " + Column("f'(x)"));
-    lines.push_back(std::string(64, '\x97'));
+    // A TableNumber text longer than 20 (large numbers with twelve decimals) widens its whole
+    // column, so that the columns stay aligned at their right edge.
+    struct Cells { std::string x, value, slope; };
+    std::vector<Cells> cells;
+    std::size_t wx = 20, wv = 20, ws = 20;
     const std::string dash = Column(kNoValue);
     for (const ValueRow& r : table.rows) {
-        std::string line = TableNumber(double(r.x)) + "  ";
-        line += r.valueOk ? TableNumber(double(r.value)) : dash;
-        line += "  ";
-        line += r.slopeOk && r.valueOk ? TableNumber(double(r.slope)) : dash;
-        if (!r.error.empty())
-            line += "  " + r.error;
+        Cells c{TableNumber(double(r.x)), r.valueOk ? TableNumber(double(r.value)) : dash,
+                r.slopeOk && r.valueOk ? TableNumber(double(r.slope)) : dash};
+        wx = std::max(wx, c.x.size());
+        wv = std::max(wv, c.value.size());
+        ws = std::max(ws, c.slope.size());
+        cells.push_back(std::move(c));
+    }
+    auto right = [](const std::string& s, std::size_t width) {
+        return std::string(width - std::min(width, s.size()), ' ') + s;
+    };
+    std::vector<std::string> lines;
+    lines.push_back(right(Column("x"), wx) + "  " + right(Column("f(x)"), wv) + "  " + right(Column("f'(x)"), ws));
+    lines.push_back(std::string(wx + wv + ws + 4, '\x97'));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::string line = right(cells[i].x, wx) + "  " + right(cells[i].value, wv) + "  " + right(cells[i].slope, ws);
+        if (!table.rows[i].error.empty())
+            line += "  " + table.rows[i].error;
         lines.push_back(line);
     }
     return lines;

@@ -35,7 +35,8 @@ struct TableRange {
 TableRange DefaultTableRange(long double from, long double to);
 
 // The table as shown: a header of two lines, then one line per row, columns of TableNumber
-// texts two blanks apart, a value that cannot be computed as a dash and its message last.
+// texts two blanks apart (a column with a longer text is as wide as it), a value that cannot
+// be computed as a dash and its message last.
 std::vector<std::string> TableLines(const ValueTable& table);
 // Tab-separated, one line per row ended by '\n', numbers with the table's twelve decimals but
 // without its blanks, and the decimal mark of the number texts, so that a spreadsheet reads

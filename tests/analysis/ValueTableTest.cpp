@@ -64,6 +64,15 @@ TEST(ValueTable, ValuesSlopesAndFailures)
     EXPECT_TRUE(edge.rows[0].valueOk);
     EXPECT_FALSE(edge.rows[0].slopeOk);
     EXPECT_EQ(edge.rows[0].error, "Fehler:neg. Wurzel");
+
+    // A number longer than 20 characters widens its column for every row.
+    const std::vector<std::string> wide = TableLines(MakeValueTable("x^3/3", "-6", "-5", "1"));
+    ASSERT_EQ(wide.size(), 4u);
+    EXPECT_EQ(wide[0], Blanks(16) + "x" + Blanks(3) + "  " + Blanks(14) + "f(x)" + Blanks(3) + "  "
+                           + Blanks(12) + "f'(x)" + Blanks(3));
+    EXPECT_EQ(wide[1], std::string(65, '\x97'));
+    EXPECT_EQ(wide[2], Blanks(13) + "-  6   " + "  " + Blanks(13) + "-  72   " + "  " + Blanks(15) + "36   ");
+    EXPECT_EQ(wide[3], Blanks(13) + "-  5   " + "  " + "-  41,666 666 666 667" + "  " + Blanks(15) + "25   ");
 }
 
 TEST(ValueTable, TabSeparatedForASpreadsheet)
