@@ -20,6 +20,9 @@ const char* const kTerms[] = {
     "x", "x^2", "x^3", "x^4", "x^5", "1/x", "1/x^2",
     "-1/x [-6,5;-1]", "-x [-1;1]", "-1/x [1;5,5]",
     "x/(x-6)/(x-8) + 5",
+    // Beyond the examples: a term faster than the samples near 0, and one whose list is cut.
+    "sin(1/x)",
+    "sin(100*x)",
 };
 
 void Points(benchmark::State& state, const std::string& term)
