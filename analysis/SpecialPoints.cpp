@@ -51,11 +51,14 @@ public:
         n_ = std::max(o.samples, 3);
         spacing_ = (to_ - from_) / (n_ - 1);
         scale_ = (to_ - from_) / 16;
-        // f'' as the fourth-order difference of slopes: with k = 1e-3 its truncation
-        // k^4/30·f^(5) is about 3e-14·f^(5), TermSlope's rounding (about 1e-13·|f|) becomes
-        // some 1.5e-10·|f|. An eighth of the sample spacing when the picture is zoomed in, so
-        // the stencil stays between two samples.
-        k2_ = std::max(std::min(1e-3L, spacing_ / 8), 4e-6L);
+        // f'' as the fourth-order second difference of values with an eighth of the sample
+        // spacing, so that the stencil stays between two samples: k = 1e-3 on the default
+        // picture, where the rounding of the values (some 5e-19·|f|/k²) gives about
+        // 5e-13·|f| and the truncation k^4/90·f^(6) about 1e-14·f^(6). A difference of
+        // TermSlope's slopes would carry their rounding of 1e-13·|f| divided by k, some 1e-10.
+        // The step grows with the picture (f'' of sin in degrees is small) and stops at 1e-5·|x|
+        // when zoomed in, below which rounding would swamp it.
+        k2_ = std::max(spacing_ / 8, 1e-5L * std::max(1.0L, std::max(fabsl(from_), fabsl(to_))));
     }
 
     SpecialPointList Run();
@@ -82,17 +85,11 @@ private:
         const long double v = AccurateSlope(term_, x, ok);
         return {v, ok};
     }
-    Probe Slope(long double x)
-    {
-        evaluations_ += 2;
-        LastError.clear();
-        const long double v = TermSlope(term_, x);
-        return {v, LastError.empty() && std::isfinite(v)};
-    }
     Probe F2(long double x, long double k)
     {
-        const Probe a = Slope(x + 2 * k), b = Slope(x + k), c = Slope(x - k), d = Slope(x - 2 * k);
-        return {(8 * (b.v - c.v) - (a.v - d.v)) / (12 * k), a.ok && b.ok && c.ok && d.ok};
+        const Probe a = F(x + 2 * k), b = F(x + k), c = F(x), d = F(x - k), e = F(x - 2 * k);
+        return {(16 * (b.v + d.v) - (a.v + e.v) - 30 * c.v) / (12 * k * k),
+                a.ok && b.ok && c.ok && d.ok && e.ok};
     }
     Probe G(Order order, long double x)
     {
@@ -308,12 +305,12 @@ void Analysis::Refine(const Candidate& c)
     case kF2:
         // Where rounding decides the sign of f'' (a straight line, terms that cancel), the
         // estimate with half the step disagrees with it at the samples around.
-        // Nor is a curvature below what TermSlope's rounding (about eps·|f|/h) makes of it.
+        // Nor is a curvature below what the values' rounding makes of it.
         {
             long double outer = 0;
             for (long double x : {xs.front(), xs.back()}) {
                 const Probe a = F2(x, k2_), b = F2(x, k2_ / 2);
-                const long double noise = 64 * kEps * std::max(fabsl(low), fabsl(high)) / (1e-6L * k2_);
+                const long double noise = 64 * kEps * std::max(fabsl(low), fabsl(high)) / (k2_ * k2_);
                 if (!a.ok || !b.ok || Sign(a.v) != Sign(b.v) || fabsl(a.v - b.v) > fabsl(a.v) / 4
                     || fabsl(a.v) <= noise)
                     return;

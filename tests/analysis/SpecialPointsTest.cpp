@@ -102,6 +102,19 @@ std::vector<Case> Cases()
         tan.points.push_back(e);
     cases.push_back(tan);
 
+    // In degrees over the picture of LEx = 1/90: f'' is small, the step of its difference grows
+    // with the picture. The inflections at the edges have no samples beyond them.
+    Case degrees{"si_(x)", -720, 720, {{K::YIntercept, 0, 0}}};
+    for (int k = -4; k <= 4; ++k) {
+        degrees.points.push_back({K::Zero, 180.0L * k, 0});
+        if (k > -4 && k < 4)
+            degrees.points.push_back({K::Inflection, 180.0L * k, 0});
+        if (k < 4)
+            degrees.points.push_back({k % 2 == 0 ? K::Maximum : K::Minimum, 180.0L * k + 90,
+                                      k % 2 == 0 ? 1.0L : -1.0L});
+    }
+    cases.push_back(degrees);
+
     Case sin{"sin(x)", -8, 8, {{K::YIntercept, 0, 0}}};
     for (const Expected& e : AtMultiplesOfPi(-2, 2, K::Inflection))
         sin.points.push_back(e);
