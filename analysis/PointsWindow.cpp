@@ -100,7 +100,7 @@ void TPointsForm::ShowPointsFor(const ScaleTexts& drawing)
     }
     Memo1->setPlainText(FromCp(points_.empty() ? std::string(kNone) : text));
     if (found.cut) {
-        LHinweis->setText(FromCp("Die Liste wurde nach " + std::to_string(options.maxPoints)
+        LHinweis->setText(FromCp("Die Liste wurde nach " + std::to_string(points_.size())
                                  + " Punkten abgebrochen."));
         LHinweis->show();
     } else {

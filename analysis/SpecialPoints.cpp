@@ -17,8 +17,8 @@ constexpr long double kTouchBound = 1e-11L;
 // A bracket is closed when it is this small relative to its place (or to a sixteenth of the
 // range, near x = 0): below the 15 digits a "Kreis" line writes.
 constexpr long double kRelativeWidth = 1e-15L;
-// Points closer than this (relative, as above) are one place: rounding noise of f'' alone
-// moves an inflection by some 1e-10.
+// Points closer than this (relative, as above) are one place: neighbouring candidates may
+// close on one point, each to within the noise of its estimate.
 constexpr long double kSamePlace = 1e-9L;
 // Each candidate costs some 40 to 200 evaluations; a term that keeps producing candidates
 // which turn out to be nothing (noise, jumps) stops here.
@@ -296,35 +296,28 @@ void Analysis::Refine(const Candidate& c)
     if (any && (y.v > high + slack || y.v < low - slack))
         return;
 
-    switch (c.order) {
-    case kF:
-        break;
-    case kF1:
+    if (c.order == kF1) {
         AcceptExtremum(leftSign > 0, at);
-        break;
-    case kF2:
-        // Where rounding decides the sign of f'' (a straight line, terms that cancel), the
-        // estimate with half the step disagrees with it at the samples around.
-        // Nor is a curvature below what the values' rounding makes of it.
-        {
-            long double outer = 0;
-            for (long double x : {xs.front(), xs.back()}) {
-                const Probe a = F2(x, k2_), b = F2(x, k2_ / 2);
-                const long double noise = 64 * kEps * std::max(fabsl(low), fabsl(high)) / (k2_ * k2_);
-                if (!a.ok || !b.ok || Sign(a.v) != Sign(b.v) || fabsl(a.v - b.v) > fabsl(a.v) / 4
-                    || fabsl(a.v) <= noise)
-                    return;
-                outer = std::max(outer, fabsl(a.v));
-            }
-            // Close to a pole the difference is no estimate at all and changes sign where f''
-            // does not; there the half step disagrees.
-            const Probe half = F2(at, k2_ / 2);
-            if (!half.ok || fabsl(half.v) > 1e-2L * outer)
-                return;
-        }
-        AcceptInflection(at);
-        break;
+        return;
     }
+    // Where rounding decides the sign of f'' (a straight line, terms that cancel), the
+    // estimate with half the step disagrees with it at the samples around, or it lies below
+    // what the values' rounding makes of a second difference.
+    long double outer = 0;
+    for (long double x : {xs.front(), xs.back()}) {
+        const Probe a = F2(x, k2_), b = F2(x, k2_ / 2);
+        const long double noise = 64 * kEps * std::max(fabsl(low), fabsl(high)) / (k2_ * k2_);
+        if (!a.ok || !b.ok || Sign(a.v) != Sign(b.v) || fabsl(a.v - b.v) > fabsl(a.v) / 4
+            || fabsl(a.v) <= noise)
+            return;
+        outer = std::max(outer, fabsl(a.v));
+    }
+    // Close to a pole the difference is no estimate at all and changes sign where f'' does
+    // not; there the half step disagrees.
+    const Probe half = F2(at, k2_ / 2);
+    if (!half.ok || fabsl(half.v) > 1e-2L * outer)
+        return;
+    AcceptInflection(at);
 }
 
 void Analysis::AcceptExtremum(bool maximum, long double x)
@@ -344,7 +337,7 @@ void Analysis::AcceptInflection(long double x)
     const Probe slope = F1(x);
     if (!y.ok || !slope.ok)
         return;
-    // TermSlope's own rounding is about 1e-13·|f|; a slope below this is a horizontal tangent.
+    // The slope's own rounding is some 1e-15·|f|; a slope below this is a horizontal tangent.
     const bool flat = fabsl(slope.v) <= 1e-9L * std::max(1.0L, fabsl(y.v));
     Accept(flat ? PointKind::Saddle : PointKind::Inflection, x, y.v);
 }
