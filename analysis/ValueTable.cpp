@@ -93,9 +93,15 @@ ValueTable MakeValueTable(const std::string& term, const std::string& fromText,
 
 TableRange DefaultTableRange(long double from, long double to)
 {
-    const long double a = ceill(from), b = floorl(to);
-    if (b - a >= 2)
-        return {GeneralNumber(a), GeneralNumber(b), "1"};
+    // Whole steps 1, 2, 5, 10, 20, 50, ...: the first that keeps the table within a screen's
+    // worth of rows.
+    constexpr long double kRows = 41;
+    long double step = 1;
+    for (int i = 0; (to - from) / step > kRows - 1 && i < 60; ++i)
+        step *= (i % 3 == 1) ? 2.5L : 2;
+    const long double a = ceill(from / step) * step, b = floorl(to / step) * step;
+    if (b - a >= 2 * step)
+        return {GeneralNumber(a), GeneralNumber(b), GeneralNumber(step)};
     return {FormatPattern(from, "0.######"), FormatPattern(to, "0.######"),
             GeneralNumber((to - from) / 16)};
 }

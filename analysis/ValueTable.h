@@ -28,7 +28,8 @@ ValueTable MakeValueTable(const std::string& term, const std::string& fromText,
                           const std::string& toText, const std::string& stepText);
 
 // The fields' start values for a picture from `from` to `to`: its whole numbers with step 1,
-// or, for a picture narrower than two units, sixteen steps across it.
+// or with the first of 2, 5, 10, 20, 50, ... that gives at most 41 rows; for a picture
+// narrower than two units, sixteen steps across it.
 struct TableRange {
     std::string from, to, step;
 };

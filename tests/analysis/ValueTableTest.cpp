@@ -111,7 +111,9 @@ TEST(ValueTable, DefaultsFromThePicture)
 {
     struct D { long double from, to; const char* a; const char* b; const char* step; };
     for (const D& d : {D{-8, 8, "-8", "8", "1"}, D{-1, 15, "-1", "15", "1"}, D{-4.5L, 3.25L, "-4", "3", "1"},
-                       D{-0.08L, 0.08L, "-0,08", "0,08", "0,01"}}) {
+                       D{-0.08L, 0.08L, "-0,08", "0,08", "0,01"}, D{-16, 16, "-16", "16", "1"},
+                       D{-720, 720, "-700", "700", "50"}, D{-8000, 8000, "-8000", "8000", "500"},
+                       D{-1, 39, "-1", "39", "1"}, D{-1, 40, "0", "40", "2"}}) {
         const TableRange r = DefaultTableRange(d.from, d.to);
         EXPECT_EQ(r.from, d.a);
         EXPECT_EQ(r.to, d.b);
