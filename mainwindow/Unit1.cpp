@@ -1,6 +1,7 @@
 #include "mainwindow/Unit1.h"
 
 #include "platform/Screen.h"
+#include "analysis/AnalysisMenu.h"
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
 #include "mainwindow/ListFile.h"
@@ -168,6 +169,8 @@ void TForm1::BuildMenu()
     Sekantenverfahren1 = bar->addMenu(QStringLiteral("Sekantenverfahren .."));
     Newton1 = item(Sekantenverfahren1, "Sekantenverfahren/Regula Falsi", &TForm1::Newton1Click);
     Bespiel1 = item(Sekantenverfahren1, "Beispiel", &TForm1::Bespiel1Click);
+    BesonderePunkte1 = item(Sekantenverfahren1, "Besondere Punkte ...", &TForm1::BesonderePunkte1Click);
+    Wertetabelle1 = item(Sekantenverfahren1, "Wertetabelle ...", &TForm1::Wertetabelle1Click);
 }
 
 // ---- texts and the plot list ----
@@ -394,6 +397,7 @@ void TForm1::Schaubild1Click(QObject* Sender)
         MoveToTopLeft();
         Form4->KeepOnTop();
     }
+    FollowDrawing();
 }
 
 void TForm1::ComboBox1KeyDown(int key)

@@ -62,6 +62,8 @@ public:
     QMenu* Sekantenverfahren1;
     QAction* Newton1;
     QAction* Bespiel1;
+    QAction* BesonderePunkte1;
+    QAction* Wertetabelle1;
 
     // The term box's text, code page 1252.
     std::string Term() const;
@@ -103,6 +105,9 @@ public:
     // Secant window (secant)
     void Newton1Click(QObject* Sender);
     void Bespiel1Click(QObject* Sender);
+    // Special points and table of values (analysis)
+    void BesonderePunkte1Click(QObject* Sender);
+    void Wertetabelle1Click(QObject* Sender);
     // Printing and clipboard
     void Schaubilddrucken1Click(QObject* Sender);
     void SchaubildinZwischenablagefrWordetc1Click(QObject* Sender);

@@ -1,0 +1,57 @@
+#pragma once
+// Zeros, high and low points, inflection and saddle points of a term over an x-range, and the
+// texts a pupil writes for them. No Qt; texts are code page 1252 bytes.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class PointKind { Zero, Maximum, Minimum, Inflection, Saddle, YIntercept };
+
+struct SpecialPoint {
+    PointKind kind;
+    long double x;
+    long double y;
+};
+
+struct SpecialPointOptions {
+    // Samples across the range: at least one per screen pixel, so that the list holds what
+    // the picture shows.
+    int samples = 1921;
+    // A term such as sin(1/x) has more points near 0 than anyone can read.
+    std::size_t maxPoints = 200;
+};
+
+struct SpecialPointList {
+    std::vector<SpecialPoint> points;
+    bool cut = false;   // more points were left out after maxPoints
+};
+
+// Every special point of the term with from <= x <= to, in order of x (a y-intercept first).
+// LastError is left as the caller had it.
+SpecialPointList FindSpecialPointList(const std::string& term, long double from, long double to,
+                                      const SpecialPointOptions& options = {});
+std::vector<SpecialPoint> FindSpecialPoints(const std::string& term, long double from, long double to);
+
+// The same for a plot line: a term line keeps to its interval "[a;b]" and may use "sqrt(" and
+// "round("; a "Kreis" or "Strecke" line has no points.
+SpecialPointList FindSpecialPointsOfLine(const std::string& plotLine, long double from,
+                                         long double to, const SpecialPointOptions& options = {});
+
+// The term a plot line draws: the part before "[", with "sqrt(" and "round(" as the evaluator
+// names them. LastError is left as the caller had it.
+std::string CurveTerm(const std::string& plotLine);
+
+// The picture's x-range: x0 - 8/LEx ... x0 + 8/LEx, both texts read with TermNumber as the
+// renderer reads them (a non-finite read keeps LEx = 1 and x0 = 0; with LEx = 0 the range is
+// -8 ... 8). from <= to also for a negative LEx. LastError is left as the caller had it.
+struct XRange {
+    long double from, to;
+};
+XRange PictureXRange(const std::string& lexText, const std::string& x0Text);
+
+// «N(3|0)», «H(-1,732051|3,464102)», «Sy(0|-2)»: coordinates in the pattern "0.######".
+std::string PointText(const SpecialPoint& point);
+// "Nullstelle", "Hochpunkt", ... "Schnittpunkt mit der y-Achse".
+std::string PointName(PointKind kind);
+// The point's text, two blanks, its name.
+std::string PointLine(const SpecialPoint& point);

@@ -1,0 +1,150 @@
+#include "analysis/TableWindow.h"
+
+#include "analysis/SpecialPoints.h"
+#include "listwindow/RawPrint.h"
+#include "platform/QtText.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TTableForm* TableForm = nullptr;
+
+TTableForm::TTableForm(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Wertetabelle"));
+    setFont(PixelFont("MS Sans Serif", 11));
+
+    Panel1 = new QFrame(this);
+    Panel1->setFont(PixelFont("Liberation Sans", 11));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(3);
+    auto field = [this, row](QLineEdit*& e, const char* label) {
+        row->addWidget(new QLabel(QString::fromLatin1(label), Panel1));
+        e = new QLineEdit(Panel1);
+        e->setFixedWidth(48);
+        RestrictToCp1252(e);
+        e->installEventFilter(this);
+        row->addWidget(e);
+    };
+    field(EVon, "von");
+    field(EBis, "bis");
+    field(ESchritt, "Schritt");
+    auto button = [this, row](QPushButton*& b, const char* utf8, void (TTableForm::*handler)(QObject*)) {
+        b = new QPushButton(QString::fromUtf8(utf8), Panel1);
+        b->setAutoDefault(true);
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+    };
+    button(BBerechnen, "Berechnen", &TTableForm::BBerechnenClick);
+    button(BKopieren, "Kopieren", &TTableForm::BKopierenClick);
+    button(BDrucken, "Drucken", &TTableForm::BDruckenClick);
+    button(BSchliessen, "Schließen", &TTableForm::BSchliessenClick);
+    row->addStretch(1);
+
+    LTerm = new QLabel(this);
+    LTerm->setContentsMargins(4, 2, 4, 2);
+    LTerm->setTextFormat(Qt::PlainText);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setFont(PixelFont("Courier New", 13, true));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setReadOnly(true);
+    Memo1->setTabChangesFocus(true);
+
+    LHinweis = new QLabel(this);
+    LHinweis->setContentsMargins(4, 2, 4, 2);
+    LHinweis->setTextFormat(Qt::PlainText);
+    LHinweis->setWordWrap(true);
+    LHinweis->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(LTerm);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(LHinweis);
+
+    SetTabOrder({EVon, EBis, ESchritt, BBerechnen, BKopieren, BDrucken, BSchliessen, Memo1});
+
+    // Right of the points window and below the main window's place (397 x 98 at 318, 163).
+    move(430, 270);
+    resize(590, 440);
+}
+
+bool TTableForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == EVon || watched == EBis || watched == ESchritt)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BBerechnenClick(nullptr);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTableForm::SetTerm(const std::string& term)
+{
+    term_ = term;
+    LTerm->setText(FromCp("f(x)=" + term));
+}
+
+std::vector<std::string> TTableForm::Lines() const
+{
+    std::vector<std::string> lines;
+    if (Memo1->document()->isEmpty())
+        return lines;
+    for (const QString& l : Memo1->toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(ToCp(l));
+    return lines;
+}
+
+void TTableForm::BBerechnenClick(QObject*)
+{
+    table_ = MakeValueTable(CurveTerm(term_), TextOf(EVon), TextOf(EBis), TextOf(ESchritt));
+    std::string text;
+    if (!table_.rows.empty()) {
+        for (const std::string& line : TableLines(table_)) {
+            if (!text.empty())
+                text += '\n';
+            text += line;
+        }
+    }
+    Memo1->setPlainText(FromCp(text));
+    LHinweis->setText(FromCp(table_.message));
+    LHinweis->setVisible(!table_.message.empty());
+}
+
+void TTableForm::BKopierenClick(QObject*)
+{
+    QGuiApplication::clipboard()->setText(FromCp(TableTabText(table_)));
+}
+
+void TTableForm::BDruckenClick(QObject*)
+{
+    if (table_.rows.empty())
+        return;
+    // The list window's form (six blanks of margin, CR LF, a form feed at the end), but as one
+    // document: a table may have 10000 lines, and a job per line would flood the spooler.
+    std::string document = "      Wertetabelle f(x)=" + term_ + "\r\n      \r\n";
+    for (const std::string& line : TableLines(table_))
+        document += "      " + line + "\r\n";
+    document += '\f';
+    PrintToDefaultPrinter(document);
+}
+
+void TTableForm::BSchliessenClick(QObject*)
+{
+    hide();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The window «Wertetabelle»: x | f(x) | f'(x) from «von» to «bis» in steps of «Schritt».
+#include "analysis/ValueTable.h"
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class TTableForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTableForm(QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QLineEdit* EVon;
+    QLineEdit* EBis;
+    QLineEdit* ESchritt;
+    QPushButton* BBerechnen;
+    QPushButton* BKopieren;
+    QPushButton* BDrucken;
+    QPushButton* BSchliessen;
+    QLabel* LTerm;
+    QPlainTextEdit* Memo1;
+    QLabel* LHinweis;      // why the table is missing or shorter than asked
+
+    // The term the table is made for (code page 1252); the fields stay as they are.
+    void SetTerm(const std::string& term);
+    const std::string& Term() const { return term_; }
+    const ValueTable& Table() const { return table_; }
+    // The memo's lines, code page 1252.
+    std::vector<std::string> Lines() const;
+
+    void BBerechnenClick(QObject* Sender);
+    void BKopierenClick(QObject* Sender);
+    void BDruckenClick(QObject* Sender);
+    void BSchliessenClick(QObject* Sender);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::string term_;
+    ValueTable table_;
+};
+
+extern TTableForm* TableForm;

@@ -1,0 +1,4 @@
+# FindSpecialPoints over the default range at 1920 pixels, for the built-in examples' terms.
+add_executable(bench_special_points ${CMAKE_CURRENT_LIST_DIR}/special_points.cpp)
+target_include_directories(bench_special_points PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(bench_special_points PRIVATE schaubild_core benchmark::benchmark)

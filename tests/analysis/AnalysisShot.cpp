@@ -1,0 +1,36 @@
+// Not a test: starts the program's windows, draws a term and opens «Besondere Punkte» or
+// «Wertetabelle», so that a screenshot can show them.
+//   analysis_shot [punkte|markiert|tabelle] [TERM]
+#include "analysis/PointsWindow.h"
+#include "analysis/TableWindow.h"
+#include "evaluation/mathVell.h"
+#include "mainwindow/Unit1.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    SetDecimalMark(',');
+    const std::string what = argc > 1 ? argv[1] : "punkte";
+    const std::string term = argc > 2 ? argv[2] : "1/3*x^3-3*x";
+    CreateAllForms();
+    Form1->show();
+    QTimer::singleShot(300, [=] {
+        Form1->SetTerm(term);
+        Form1->Schaubild1Click(nullptr);
+        if (what == "tabelle") {
+            Form1->Wertetabelle1Click(nullptr);
+        } else {
+            Form1->BesonderePunkte1Click(nullptr);
+            if (what == "markiert")
+                PointsForm->BMarkieren->click();
+        }
+    });
+    return app.exec();
+}

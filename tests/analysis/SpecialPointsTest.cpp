@@ -1,0 +1,267 @@
+// Special points of a curve, checked against values worked out by hand.
+#include "analysis/SpecialPoints.h"
+
+#include "evaluation/mathVell.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+class CommaMark : public ::testing::Environment {
+public:
+    void SetUp() override { SetDecimalMark(','); }
+};
+[[maybe_unused]] auto* const commaMark = ::testing::AddGlobalTestEnvironment(new CommaMark);
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+const long double kSqrt3 = sqrtl(3.0L);
+
+using K = PointKind;
+struct Expected {
+    K kind;
+    long double x, y;
+};
+
+std::string Describe(const std::vector<SpecialPoint>& points)
+{
+    std::ostringstream out;
+    for (const SpecialPoint& p : points)
+        out << PointText(p) << " ";
+    return out.str();
+}
+
+struct Case {
+    const char* term;
+    long double from, to;
+    std::vector<Expected> points;
+};
+
+// Zeros at k·pi, and the given kind at each of them.
+std::vector<Expected> AtMultiplesOfPi(int first, int last, K also)
+{
+    std::vector<Expected> e;
+    for (int k = first; k <= last; ++k) {
+        e.push_back({K::Zero, k * kPi, 0});
+        e.push_back({also, k * kPi, 0});
+    }
+    return e;
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases = {
+        {"1/3*x^3-3*x", -8, 8,
+         {{K::YIntercept, 0, 0},
+          {K::Zero, -3, 0},
+          {K::Maximum, -kSqrt3, 2 * kSqrt3},
+          {K::Zero, 0, 0},
+          {K::Inflection, 0, 0},
+          {K::Minimum, kSqrt3, -2 * kSqrt3},
+          {K::Zero, 3, 0}}},
+        {"x^2", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}, {K::Minimum, 0, 0}}},
+        {"x^3", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}, {K::Saddle, 0, 0}}},
+        // Poles at -1 and 1 fall on samples here; in the second range they lie between samples.
+        {"x/(x+1)/(x-1)", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}, {K::Inflection, 0, 0}}},
+        {"x/(x+1)/(x-1)", -7.9937L, 8.0113L,
+         {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}, {K::Inflection, 0, 0}}},
+        {"int(x)-0,5", -8, 8, {{K::YIntercept, 0, -0.5L}}},
+        {"ln(x)", -8, 8, {{K::Zero, 1, 0}}},
+        // Touches the axis at 1 without crossing it: a low point that is also a zero.
+        {"(x-1)^2*(x+2)", -8, 8,
+         {{K::YIntercept, 0, 2},
+          {K::Zero, -2, 0},
+          {K::Maximum, -1, 4},
+          {K::Inflection, 0, 2},
+          {K::Zero, 1, 0},
+          {K::Minimum, 1, 0}}},
+        // A saddle away from the axis.
+        {"(x-2)^3+1", -8, 8,
+         {{K::YIntercept, 0, -7}, {K::Zero, 1, 0}, {K::Saddle, 2, 1}}},
+        // A term line restricted to an interval and with the other spellings of functions.
+        {"-x [-1;1]", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}}},
+        {"sqrt(x)-1", -8, 8, {{K::YIntercept, 0, -1}, {K::Zero, 1, 0}}},
+        {"Kreis 1 0 1/20", -8, 8, {}},
+        // A zero at the end of the domain; the teeth of a saw touch 0 only at their jumps.
+        {"wur(x)", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}}},
+        {"3*(x/2+1/3-int(x/2+1/3))", -8, 8, {{K::YIntercept, 0, 1}}},
+        {"x^4-2*x^2", -8, 8,
+         {{K::YIntercept, 0, 0},
+          {K::Zero, -sqrtl(2.0L), 0},
+          {K::Minimum, -1, -1},
+          {K::Inflection, -1 / kSqrt3, -5.0L / 9},
+          {K::Zero, 0, 0},
+          {K::Maximum, 0, 0},
+          {K::Inflection, 1 / kSqrt3, -5.0L / 9},
+          {K::Minimum, 1, -1},
+          {K::Zero, sqrtl(2.0L), 0}}},
+    };
+
+    Case tan{"tan(x)", -8, 8, {{K::YIntercept, 0, 0}}};
+    for (const Expected& e : AtMultiplesOfPi(-2, 2, K::Inflection))
+        tan.points.push_back(e);
+    cases.push_back(tan);
+
+    // In degrees over the picture of LEx = 1/90: f'' is small, the step of its difference grows
+    // with the picture. The inflections at the edges have no samples beyond them.
+    Case degrees{"si_(x)", -720, 720, {{K::YIntercept, 0, 0}}};
+    for (int k = -4; k <= 4; ++k) {
+        degrees.points.push_back({K::Zero, 180.0L * k, 0});
+        if (k > -4 && k < 4)
+            degrees.points.push_back({K::Inflection, 180.0L * k, 0});
+        if (k < 4)
+            degrees.points.push_back({k % 2 == 0 ? K::Maximum : K::Minimum, 180.0L * k + 90,
+                                      k % 2 == 0 ? 1.0L : -1.0L});
+    }
+    cases.push_back(degrees);
+
+    Case sin{"sin(x)", -8, 8, {{K::YIntercept, 0, 0}}};
+    for (const Expected& e : AtMultiplesOfPi(-2, 2, K::Inflection))
+        sin.points.push_back(e);
+    for (int k = -3; k <= 2; ++k) {
+        const long double x = kPi / 2 + k * kPi;
+        sin.points.push_back({k % 2 == 0 ? K::Maximum : K::Minimum, x, k % 2 == 0 ? 1.0L : -1.0L});
+    }
+    cases.push_back(sin);
+    return cases;
+}
+
+bool Before(const Expected& a, const Expected& b)
+{
+    if (a.kind == K::YIntercept || b.kind == K::YIntercept)
+        return a.kind == K::YIntercept && b.kind != K::YIntercept;
+    if (fabsl(a.x - b.x) > 1e-6L)
+        return a.x < b.x;
+    return int(a.kind) < int(b.kind);
+}
+
+TEST(FindSpecialPoints, FindsEveryPointOfTheVisibleCurve)
+{
+    for (Case c : Cases()) {
+        std::stable_sort(c.points.begin(), c.points.end(), Before);
+        const SpecialPointList found = FindSpecialPointsOfLine(c.term, c.from, c.to);
+        const std::string got = Describe(found.points);
+        EXPECT_FALSE(found.cut) << c.term;
+        ASSERT_EQ(found.points.size(), c.points.size()) << c.term << ": " << got;
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            const SpecialPoint& p = found.points[i];
+            const Expected& e = c.points[i];
+            EXPECT_EQ(p.kind, e.kind) << c.term << " #" << i << ": " << got;
+            EXPECT_NEAR(double(p.x), double(e.x), 1e-9) << c.term << " #" << i << ": " << got;
+            EXPECT_NEAR(double(p.y), double(e.y), 1e-9) << c.term << " #" << i << ": " << got;
+        }
+    }
+}
+
+TEST(FindSpecialPoints, TheCubicsExtremaToTheAskedAccuracy)
+{
+    // The same points through the plain interface, measured in extended precision.
+    const std::vector<SpecialPoint> p = FindSpecialPoints("1/3*x^3-3*x", -8, 8);
+    ASSERT_EQ(p.size(), 7u) << Describe(p);
+    EXPECT_LT(fabsl(p[2].x + kSqrt3), 1e-9L);
+    EXPECT_LT(fabsl(p[2].y - 2 * kSqrt3), 1e-9L);
+    EXPECT_LT(fabsl(p[5].x - kSqrt3), 1e-9L);
+    EXPECT_LT(fabsl(p[1].x + 3), 1e-9L);
+    EXPECT_LT(fabsl(p[6].x - 3), 1e-9L);
+}
+
+TEST(FindSpecialPoints, PolesAndJumpsAreNoZeros)
+{
+    // Sign changes across a pole or a jump, with samples on both sides of it.
+    for (const char* term : {"1/x", "1/(x-0,3)", "tan(x)-x/100", "int(x)-0,999999", "1/(x-0,3)^2"}) {
+        for (const SpecialPoint& p : FindSpecialPoints(term, -2.0001L, 2.0003L)) {
+            const long double y = TermValue(term, p.x);
+            EXPECT_LT(fabsl(y), 1e3L) << term << ": " << PointText(p);
+            if (p.kind == K::Zero) {
+                EXPECT_LT(fabsl(y), 1e-9L) << term << ": " << PointText(p);
+            }
+        }
+    }
+    EXPECT_TRUE(FindSpecialPoints("1/x", -8, 8).empty());
+    EXPECT_TRUE(FindSpecialPoints("int(x)-0,999999", 0.5L, 1.5L).empty());
+}
+
+TEST(FindSpecialPoints, ConstantsAndLinesHaveNoInflections)
+{
+    // Rounding noise in straight lines and cancelling terms is no change of curvature.
+    struct Flat { const char* term; std::size_t count; };
+    for (const Flat& f : {Flat{"0", 1}, Flat{"5", 1}, Flat{"2*x+1", 2}, Flat{"x-1000+1000", 2},
+                          Flat{"sin(x)^2+cos(x)^2", 1}}) {
+        const auto p = FindSpecialPoints(f.term, -8, 8);
+        EXPECT_EQ(p.size(), f.count) << f.term << ": " << Describe(p);
+    }
+}
+
+TEST(FindSpecialPoints, ManyPointsAreCut)
+{
+    // 509 zeros, as many extrema and inflections: the list ends after 200, in order of x.
+    const SpecialPointList many = FindSpecialPointList("sin(100*x)", -8, 8);
+    EXPECT_TRUE(many.cut);
+    ASSERT_EQ(many.points.size(), 200u);
+    EXPECT_EQ(many.points[0].kind, K::YIntercept);
+    // From the left edge: a low point at -2,545·pi, then a zero and an inflection at -2,54·pi.
+    EXPECT_EQ(many.points[1].kind, K::Minimum);
+    EXPECT_NEAR(double(many.points[1].x), double(-2.545L * kPi), 1e-9) << PointText(many.points[1]);
+    EXPECT_EQ(many.points[2].kind, K::Zero);
+    EXPECT_NEAR(double(many.points[2].x), double(-2.54L * kPi), 1e-9) << PointText(many.points[2]);
+    // In order of x; a zero and an inflection at one place in the order of their kinds.
+    for (std::size_t i = 2; i < many.points.size(); ++i) {
+        EXPECT_LE(many.points[i - 1].x, many.points[i].x + 1e-9L);
+        if (many.points[i].x < many.points[i - 1].x) {
+            EXPECT_LT(int(many.points[i - 1].kind), int(many.points[i].kind));
+        }
+    }
+    EXPECT_LT(many.points.back().x, -5);
+
+    // Faster than the samples near 0: what is listed is still a zero, to the bracket's width.
+    const SpecialPointList found = FindSpecialPointList("sin(1/x)", -8, 8);
+    EXPECT_GT(found.points.size(), 40u);
+    for (const SpecialPoint& p : found.points)
+        if (p.kind == K::Zero) {
+            EXPECT_LT(fabsl(sinl(1 / p.x)) * p.x * p.x, 1e-11L) << PointText(p);
+        }
+}
+
+TEST(FindSpecialPoints, LeavesTheCallersLastError)
+{
+    LastError = "vorher";
+    FindSpecialPoints("ln(x)", -8, 8);
+    FindSpecialPointsOfLine("x [abc;2]", -8, 8);
+    PictureXRange("abc", "def");
+    EXPECT_EQ(LastError, "vorher");
+    LastError.clear();
+}
+
+TEST(PictureXRange, IsTheRangeTheRendererDraws)
+{
+    struct R { const char* lex; const char* x0; long double from, to; };
+    for (const R& r : {R{"1", "0", -8, 8}, R{"2", "0", -4, 4}, R{"1/2", "0", -16, 16},
+                       R{"1", "7", -1, 15}, R{"1/90", "0", -720, 720}, R{"-1", "0", -8, 8},
+                       R{"0", "5", -8, 8}, R{"abc", "1", -8, 8}, R{"1", "  ", -8, 8}}) {
+        const XRange x = PictureXRange(r.lex, r.x0);
+        EXPECT_NEAR(double(x.from), double(r.from), 1e-12) << r.lex << " " << r.x0;
+        EXPECT_NEAR(double(x.to), double(r.to), 1e-12) << r.lex << " " << r.x0;
+    }
+}
+
+TEST(PointText, WritesThePupilsNotation)
+{
+    struct T { SpecialPoint p; const char* text; const char* line; };
+    const T cases[] = {
+        {{K::Zero, 3, 0}, "N(3|0)", "N(3|0)  Nullstelle"},
+        {{K::Maximum, -kSqrt3, 2 * kSqrt3}, "H(-1,732051|3,464102)", "H(-1,732051|3,464102)  Hochpunkt"},
+        {{K::Minimum, kSqrt3, -2 * kSqrt3}, "T(1,732051|-3,464102)", "T(1,732051|-3,464102)  Tiefpunkt"},
+        {{K::Inflection, -1e-13L, 0}, "W(0|0)", "W(0|0)  Wendepunkt"},
+        {{K::Saddle, 2, 1}, "S(2|1)", "S(2|1)  Sattelpunkt"},
+        {{K::YIntercept, 0, -0.5L}, "Sy(0|-0,5)", "Sy(0|-0,5)  Schnittpunkt mit der y-Achse"},
+        {{K::Zero, 1234.5678905L, 0}, "N(1234,567891|0)", "N(1234,567891|0)  Nullstelle"},
+    };
+    for (const T& c : cases) {
+        EXPECT_EQ(PointText(c.p), c.text);
+        EXPECT_EQ(PointLine(c.p), c.line);
+    }
+    SetDecimalMark('.');
+    EXPECT_EQ(PointText({K::Maximum, -kSqrt3, 2 * kSqrt3}), "H(-1.732051|3.464102)");
+    SetDecimalMark(',');
+}
+} // namespace
