@@ -1,7 +1,32 @@
 #include "platform/Screen.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
+
+namespace {
+QPointer<QWidget> heldBy;
+
+// Lets go of a held focus at the user's next key or mouse press.
+class ReleaseOnInput : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            heldBy = nullptr;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
 
 void BringToFront(QWidget* window)
 {
@@ -9,4 +34,22 @@ void BringToFront(QWidget* window)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window->raise();
     window->activateWindow();
+}
+
+void HoldFocus(QWidget* control)
+{
+    static ReleaseOnInput* release = nullptr;
+    if (!release) {
+        release = new ReleaseOnInput;
+        release->setParent(qApp);
+        qApp->installEventFilter(release);
+    }
+    BringToFront(control->window());
+    control->setFocus(Qt::OtherFocusReason);
+    heldBy = control;
+}
+
+bool FocusHeld()
+{
+    return heldBy && heldBy->isVisible();
 }
