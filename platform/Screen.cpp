@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 QPointer<QWidget> heldBy;
@@ -43,6 +44,17 @@ void HoldFocus(QWidget* control)
         release = new ReleaseOnInput;
         release->setParent(qApp);
         qApp->installEventFilter(release);
+        // X activates a window that was shown unmapped only when it is mapped, which may be after
+        // the command has activated another one: the window activated last by code wins again.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, release, [](QWindow* now) {
+            if (!FocusHeld() || !now)
+                return;
+            QWidget* window = heldBy->window();
+            if (now == window->windowHandle())
+                return;
+            window->activateWindow();
+            heldBy->setFocus(Qt::OtherFocusReason);
+        });
     }
     BringToFront(control->window());
     control->setFocus(Qt::OtherFocusReason);
