@@ -49,6 +49,11 @@ void HoldFocus(QWidget* control)
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, release, [](QWindow* now) {
             if (!FocusHeld() || !now)
                 return;
+            // A box or menu that opens meanwhile is the user's next place to act.
+            if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+                heldBy = nullptr;
+                return;
+            }
             QWidget* window = heldBy->window();
             if (now == window->windowHandle())
                 return;
