@@ -16,7 +16,7 @@ struct Decimal {
   int exponent = 0;
 };
 
-// |value| with 18 significant digits, rounded to nearest.
+// |value| with 18 significant digits, rounded to nearest: the pattern writer's first rounding.
 Decimal Digits18(long double value) {
   Decimal d;
   const long double magnitude = fabsl(value);
