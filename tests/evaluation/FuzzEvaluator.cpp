@@ -152,11 +152,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const long double value = TermValue(term, x);
   const std::string message = LastError;
   if (!std::isfinite(value)) Fail("non-finite value", term, message);
-  LastError.clear();
-  const long double expected = ReferenceTermValue(term, x);
-  if (term.size() < std::size_t(kMaxNesting) &&
-      (!Same(value, expected) || LastError != message))
-    Fail("differs from the rules", term, message + " / " + LastError);
+  // The transcription copies every subterm: on long terms it would take the fuzzer's time.
+  if (term.size() < std::size_t(kMaxNesting)) {
+    LastError.clear();
+    const long double expected = ReferenceTermValue(term, x);
+    if (!Same(value, expected) || LastError != message)
+      Fail("differs from the rules", term, message + " / " + LastError);
+  }
 
   if (std::fabs(value) >= 1e-4L && std::fabs(value) < 1e15L) {
     const std::string text = GeneralNumber(value);
