@@ -68,7 +68,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("schaubild"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Schaubild"));
+    // No display name: Qt would append it to every window title.
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Qt set the C library's locale from the environment; numbers in texts and files stay in

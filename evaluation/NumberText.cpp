@@ -16,7 +16,7 @@ struct Decimal {
   int exponent = 0;
 };
 
-// |value| with 18 significant digits, rounded to nearest.
+// |value| with 18 significant digits, rounded to nearest: the pattern writer's first rounding.
 Decimal Digits18(long double value) {
   Decimal d;
   const long double magnitude = fabsl(value);
@@ -54,6 +54,50 @@ void RoundHalfUp(Decimal& d, int lowest) {
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
 }
 
+// |value| rounded once, from its exact binary value, to `significant` digits; halves away
+// from zero. Printing 40 digits is rounded correctly by the C library, so only a tail that
+// prints as exactly half can hide the last bits: then the value is written out in full.
+Decimal RoundedDigits(long double value, int significant) {
+  Decimal d;
+  const long double magnitude = fabsl(value);
+  if (magnitude == 0) return d;
+  auto digitsOf = [&d](const char* text) {
+    d.digits.clear();
+    for (const char* p = text; *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9') d.digits += *p;
+    d.exponent = std::atoi(std::strchr(text, 'e') + 1);
+  };
+  char text[96];
+  std::snprintf(text, sizeof text, "%.40Le", magnitude);
+  digitsOf(text);
+  const std::size_t n = std::size_t(significant);
+  bool up = d.digits[n] > '5';
+  if (d.digits[n] == '5') {
+    up = d.digits.find_first_not_of('0', n + 1) != std::string::npos;
+    if (!up) {
+      // Every long double has at most 16 500 significant decimal digits.
+      std::string exact(16600, '\0');
+      std::snprintf(exact.data(), exact.size(), "%.16500Le", magnitude);
+      digitsOf(exact.c_str());
+      up = d.digits[n] >= '5';   // an exact half goes up too
+    }
+  }
+  d.digits.resize(n);
+  if (up) {
+    std::size_t i = n;
+    while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+    if (i == 0) {
+      d.digits.insert(d.digits.begin(), '1');
+      d.digits.pop_back();
+      ++d.exponent;
+    } else {
+      ++d.digits[i - 1];
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
 const char* NotFinite(long double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
@@ -65,8 +109,7 @@ const char* NotFinite(long double value) {
 std::string GeneralNumber(long double value) {
   if (const char* text = NotFinite(value)) return text;
   if (value == 0) return "0";
-  Decimal d = Digits18(value);
-  RoundHalfUp(d, d.exponent - 14);   // 15 significant digits
+  const Decimal d = RoundedDigits(value, 15);
   const std::string& digits = d.digits;
   const int e = d.exponent;
   std::string out = value < 0 ? "-" : "";

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The general number format: 15 significant digits, fixed notation from 1E-4 to below 1E15
-// (and for 0), otherwise exponent notation such as "2,5E20" or "-1E-6".
+// The general number format: the exact value rounded once to 15 significant digits (halves
+// away from zero), fixed notation from 1E-4 to below 1E15 (and for 0), otherwise exponent
+// notation such as "2,5E20" or "-1E-6".
 std::string GeneralNumber(long double value);
 
 // A number written with a pattern of digit places: "0", "0.#" ... "0.#######", "0.###",

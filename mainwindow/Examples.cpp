@@ -127,7 +127,7 @@ void TForm1::ber1Click(QObject*)
                        "zeigt das Sekantenverfahren und die Regula Falsi Schritt für Schritt."}));
 }
 
-void TForm1::Hinweise1Click(QObject* Sender)
+void TForm1::Hinweise1Click(QObject*)
 {
     ShowMessage(MessageLines({"Bei Klick auf das Schaubild erscheint oder verschwindet das Menü.",
                        "",
@@ -149,7 +149,7 @@ void TForm1::Hinweise1Click(QObject* Sender)
                        "at_(x) as_(x) ac_(x) Ergebnis: Gradmaß",
                        "",
                        "Weitere Funktionen gewünsch: Spezialversion anfordern bei."}));
-    Schaubild1Click(Sender);
+    Schaubild1Click(nullptr);
 }
 
 void TForm1::LezterFehler1Click(QObject*)

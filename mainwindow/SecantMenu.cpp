@@ -21,8 +21,7 @@ void TForm1::Newton1Click(QObject*)
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     Form4->move(Form4->x(), screenHeight - 200);
     Form4->show();
-    BringToFront(Form4);
-    Form4->EStart1->setFocus(Qt::OtherFocusReason);
+    HoldFocus(Form4->EStart1);
     if (Form4->RadioGroup1->ItemIndex() < 0)
         Form4->RadioGroup1->SetItemIndex(0);
 }

@@ -307,7 +307,8 @@ void TForm1::FormPaint()
     }
     if (IsBlank(Term()))
         SetTerm(PlotListCount() > 0 ? ToCp(ComboBox1->itemText(0)) : std::string(kDefaultTerm));
-    if (isVisible() && !ComboBox1->hasFocus()) {
+    // A command that put the focus elsewhere last (the secant window's start field) keeps it.
+    if (isVisible() && !ComboBox1->hasFocus() && !FocusHeld()) {
         activateWindow();
         ComboBox1->setFocus(Qt::OtherFocusReason);
     }
@@ -452,6 +453,13 @@ void TForm1::CBAlleClick(QObject*)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Coming back to the term box selects its text, so that typing replaces the last term;
+    // a click places the cursor, and closing a menu leaves an edit where it was.
+    if (watched == ComboBox1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+            ComboBox1->lineEdit()->selectAll();
+    }
     if (!IsEnter(event))
         return QMainWindow::eventFilter(watched, event);
     int key = static_cast<QKeyEvent*>(event)->key();

@@ -3,8 +3,16 @@
 #include "platform/QtText.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
 std::function<void(const std::string&)> ShowMessageHook;
@@ -36,8 +44,43 @@ void ShowMessage(const std::string& cp1252Text)
     QString text = FromCp(cp1252Text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+
+    // Not a QMessageBox: it breaks every line wider than about 500 pixels and takes a text
+    // that looks like markup (a path holding "<b>") for rich text.
+    QWidget* parent = QApplication::activeWindow();
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(QStringLiteral("Schaubild"));
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setText(text);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&box);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(16);
+
+    // Only a text that does not fit the screen (a long term or path in it) scrolls.
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen->availableGeometry().size() - QSize(64, 128);
+    const QSize wanted = label->sizeHint();
+    if (wanted.width() > room.width() || wanted.height() > room.height()) {
+        auto* area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(label);
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        area->setFixedSize(std::min(wanted.width() + bar, room.width()),
+                           std::min(wanted.height() + bar, room.height()));
+        layout->addWidget(area);
+    } else {
+        layout->addWidget(label);
+    }
+    layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
     box.exec();
 }
 

@@ -1,16 +1,31 @@
-// libFuzzer target: any bytes as a term or a plot line. Besides crashes and sanitizer reports
-// it stops at a value or message that differs from the literal transcription of the rules,
-// at a non-finite value, and at a general number text that does not read back.
+// libFuzzer target. The first byte chooses what the rest is:
+//   high nibble 0-3 (and above 7): a term or a plot line for the evaluator; besides crashes and
+//     sanitizer reports it stops at a value or message that differs from the literal
+//     transcription of the rules, at a non-finite value, and at a general number text that
+//     does not read back;
+//   4: the bytes of a list file: decoding, encoding and line ends must round-trip;
+//   5: code page 1252 bytes or UTF-8: the conversions must round-trip where defined;
+//   6: "LEx\nLEy\nx0\ny0\nplot line" for DrawGraph on a recording canvas: no text with NAN
+//     or INF, every operation inside the int range (the sanitizer checks each conversion);
+//   7: "term\nx1\nx2" for two secant steps: no NAN or INF in any text they write, and plot
+//     lines of the right kinds.
+// The low bits of the first byte pick the decimal mark, x and the flags.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "evaluation/NumberText.h"
 #include "evaluation/ReferenceEval.h"
 #include "evaluation/mathVell.h"
+#include "mainwindow/ListFile.h"
+#include "platform/Cp1252.h"
 #include "rendering/PlotLine.h"
+#include "rendering/Renderer.h"
+#include "secant/SecantText.h"
+#include "support/RecordingCanvas.h"
 
 namespace {
 
@@ -21,6 +36,101 @@ void Fail(const char* what, const std::string& term, const std::string& detail) 
 
 bool Same(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
+// A number written for the user that is not a number.
+bool NotANumberText(const std::string& text) {
+  return text.find("NAN") != std::string::npos || text.find("INF") != std::string::npos ||
+         text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+}
+
+// Splits at '\n' into at most `count` fields; the last one keeps the rest.
+std::vector<std::string> Fields(const std::string& text, std::size_t count) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (out.size() + 1 < count) {
+    const std::size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) break;
+    out.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  out.push_back(text.substr(start));
+  out.resize(count);
+  return out;
+}
+
+void FuzzListCodec(const std::string& bytes) {
+  const std::vector<std::string> lines = DecodeListLines(bytes);
+  const std::string encoded = EncodeListLines(lines);
+  for (const std::string& line : lines)
+    if (line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+      Fail("a decoded line holds a line end or NUL", bytes, line);
+  if (DecodeListLines(encoded) != lines) Fail("encoded lines decode differently", bytes, encoded);
+  if (EncodeListLines(DecodeListLines(encoded)) != encoded) Fail("encoding is not stable", bytes, encoded);
+  // The normalized text is the encoded one, but for the line end that a last line may lack.
+  std::string normalized = NormalizeLineEnds(bytes);
+  if (DecodeListLines(normalized) != lines) Fail("normalized text decodes differently", bytes, normalized);
+  if (!normalized.empty() && normalized.back() != '\n') normalized += "\r\n";
+  if (normalized != encoded) Fail("normalized and encoded texts differ", bytes, normalized);
+  if (NormalizeLineEnds(normalized) != normalized) Fail("normalizing is not stable", bytes, normalized);
+}
+
+void FuzzCodePage(const std::string& bytes) {
+  // Every byte has a character, so bytes -> UTF-8 -> bytes is the identity.
+  const std::string utf8 = Cp1252ToUtf8(bytes);
+  if (Utf8ToCp1252(utf8) != bytes) Fail("code page 1252 does not round-trip", bytes, utf8);
+  for (unsigned char b : bytes)
+    if (UnicodeToCp1252(Cp1252ToUnicode(b)) != b) Fail("a byte does not round-trip", bytes, std::to_string(b));
+  // Any bytes as UTF-8: what comes out is code page 1252 and stays as it is from then on.
+  const std::string once = Utf8ToCp1252(bytes);
+  if (Utf8ToCp1252(Cp1252ToUtf8(once)) != once) Fail("converted text changes again", bytes, once);
+}
+
+void FuzzDrawing(std::uint8_t flags, const std::string& text) {
+  const std::vector<std::string> f = Fields(text, 5);
+  ScaleTexts scale;
+  scale.LEx = f[0];
+  scale.LEy = f[1];
+  scale.x0 = f[2];
+  scale.y0 = f[3];
+  scale.term = f[4];
+  RecordingCanvas canvas;
+  const int steps = flags & 4 ? 50 : 1 + (flags >> 1 & 1) * 4;
+  DrawGraph(flags & 2, f[4], canvas, TPenStyle::psSolid, 1, clBlack, 0, 768, 1024, steps,
+            flags & 8, scale);
+  // Labels only: the caption "f(x)=" quotes the term, which may say anything.
+  for (const CanvasOp& op : canvas.ops)
+    if (op.kind == CanvasOp::TextOut && op.text.rfind("f(x)=", 0) != 0 && NotANumberText(op.text))
+      Fail("a label is not a number", text, op.text);
+}
+
+void FuzzSecantStep(std::uint8_t flags, const std::string& text) {
+  const std::vector<std::string> f = Fields(text, 3);
+  double x1, x2;
+  try {
+    x1 = StoreDouble(TermNumber(f[1]));
+    x2 = StoreDouble(TermNumber(f[2]));
+  } catch (const StepFault&) {
+    return;
+  }
+  std::string memo;
+  for (int step = 0; step < 2; ++step) {
+    const SecantStepResult r = SecantStep(f[0], x1, x2, flags & 2, flags & 4, memo);
+    if (NotANumberText(r.memo)) Fail("the table shows no number", text, r.memo);
+    if (r.outcome == SecantStepResult::Outcome::Fault) {
+      if (r.fault.empty() || !r.plotLines.empty()) Fail("a fault without its message", text, r.fault);
+      return;
+    }
+    if (r.outcome == SecantStepResult::Outcome::Root) return;
+    if (r.plotLines.size() != 3 || !IsCircleLine(r.plotLines[1]) || !IsSegmentLine(r.plotLines[2]))
+      Fail("the step's plot lines are not secant, dot and drop", text, r.memo);
+    for (const std::string& t : {r.exm, r.eym, r.plotLines[0], r.plotLines[1], r.plotLines[2]})
+      if (NotANumberText(t)) Fail("a step's text shows no number", text, t);
+    if (!BeginsWithTableHeader(r.memo)) Fail("the table lost its header", text, r.memo);
+    memo = r.memo;
+    x1 = r.nextX1;
+    x2 = r.nextX2;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,17 +139,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetDecimalMark(data[0] & 1 ? '.' : ',');
   const long double x = xs[(data[0] >> 1) % (sizeof xs / sizeof xs[0])];
   const std::string term(reinterpret_cast<const char*>(data) + 1, size - 1);
+  switch (data[0] >> 4) {
+    case 4: FuzzListCodec(term); return 0;
+    case 5: FuzzCodePage(term); return 0;
+    case 6: FuzzDrawing(data[0], term); return 0;
+    case 7: FuzzSecantStep(data[0], term); return 0;
+    default: break;
+  }
 
   // Short inputs stay below the nesting and length limits, which the rules do not know.
   LastError.clear();
   const long double value = TermValue(term, x);
   const std::string message = LastError;
   if (!std::isfinite(value)) Fail("non-finite value", term, message);
-  LastError.clear();
-  const long double expected = ReferenceTermValue(term, x);
-  if (term.size() < std::size_t(kMaxNesting) &&
-      (!Same(value, expected) || LastError != message))
-    Fail("differs from the rules", term, message + " / " + LastError);
+  // The transcription copies every subterm: on long terms it would take the fuzzer's time.
+  if (term.size() < std::size_t(kMaxNesting)) {
+    LastError.clear();
+    const long double expected = ReferenceTermValue(term, x);
+    if (!Same(value, expected) || LastError != message)
+      Fail("differs from the rules", term, message + " / " + LastError);
+  }
 
   if (std::fabs(value) >= 1e-4L && std::fabs(value) < 1e15L) {
     const std::string text = GeneralNumber(value);

@@ -34,6 +34,10 @@ if(SCHAUBILD_FUZZ)
       ${CMAKE_SOURCE_DIR}/evaluation/mathVell.cpp
       ${CMAKE_SOURCE_DIR}/evaluation/NumberText.cpp
       ${CMAKE_SOURCE_DIR}/rendering/PlotLine.cpp
+      ${CMAKE_SOURCE_DIR}/rendering/Renderer.cpp
+      ${CMAKE_SOURCE_DIR}/mainwindow/ListFile.cpp
+      ${CMAKE_SOURCE_DIR}/platform/Cp1252.cpp
+      ${CMAKE_SOURCE_DIR}/secant/SecantText.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
       ${CMAKE_CURRENT_LIST_DIR}/FuzzEvaluator.cpp)
     add_custom_command(
@@ -45,6 +49,9 @@ if(SCHAUBILD_FUZZ)
       DEPENDS ${fuzz_sources}
               ${CMAKE_SOURCE_DIR}/evaluation/mathVell.h ${CMAKE_SOURCE_DIR}/evaluation/NumberText.h
               ${CMAKE_SOURCE_DIR}/rendering/PlotLine.h ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.h
+              ${CMAKE_SOURCE_DIR}/rendering/Renderer.h ${CMAKE_SOURCE_DIR}/platform/Canvas.h
+              ${CMAKE_SOURCE_DIR}/mainwindow/ListFile.h ${CMAKE_SOURCE_DIR}/platform/Cp1252.h
+              ${CMAKE_SOURCE_DIR}/secant/SecantText.h ${CMAKE_CURRENT_SOURCE_DIR}/support/RecordingCanvas.h
       COMMENT "Building the evaluation fuzzer with clang"
       VERBATIM)
     add_custom_target(evaluation_fuzzer ALL DEPENDS ${fuzz_exe})
@@ -61,6 +68,26 @@ if(SCHAUBILD_FUZZ)
       math(EXPR seed_index "${seed_index} + 1")
       file(WRITE ${fuzz_seeds}/seed${seed_index} " ${seed}")
     endforeach()
+    # Terms beyond the evaluator's length and nesting limits.
+    string(REPEAT "x+" 2600 long_sum)
+    string(REPEAT "(" 2600 open_parens)
+    string(REPEAT ")" 2600 close_parens)
+    file(WRITE ${fuzz_seeds}/long1 " ${long_sum}1")
+    file(WRITE ${fuzz_seeds}/long2 " ${open_parens}x${close_parens}")
+    # The other targets: "@" a list file, "P" code page 1252 or UTF-8, "`" scale texts and a
+    # plot line for the renderer, "p" a term and two start values for the secant step.
+    string(ASCII 13 cr)
+    string(ASCII 128 129 183 228 252 cp_high)
+    foreach(seed
+        "@x^2${cr}\nsin(x)\n${cr}cos(x)${cr}${cr}\n\n" "@-1/x [1;5,5]${cr}" "@a${cr}\nb"
+        "P${cp_high}" "Pf(x)= 1/3*x^3 Menü · Größe €"
+        "`1\n1\n0\n0\nx^2" "`1/90\n0,5\n7\n-6\nsin(x) [-1;1]" "`1E300\n1E-300\n1E4000\n0\n1/x"
+        "`0\n-1\nx\n\nKreis 1 2 3" "`1/2\n2\n0\n0\nStrecke 1 2 3 4" "b1\n1\n0\n0\nx^3"
+        "px^2 - 3\n1\n2" "r1/8*x^4-2*x^2-x+1\n-0,1\n1" "tsin(x)  - x*cos(x)\n13\n15"
+        "px^2\n-1\n1" "pln(x)\n-1\n2" "p1E300*x\n1E300\n-1E300")
+      math(EXPR seed_index "${seed_index} + 1")
+      file(WRITE ${fuzz_seeds}/seed${seed_index} "${seed}")
+    endforeach()
 
     set(fuzz_dict ${fuzz_dir}/terms.dict)
     file(WRITE ${fuzz_dict} "")
@@ -68,9 +95,14 @@ if(SCHAUBILD_FUZZ)
                  sqrt round Pi x Kreis Strecke 1e4932 99999 100001 "1,5" "0.5")
       file(APPEND ${fuzz_dict} "\"${word}\"\n")
     endforeach()
+    # Line ends, bytes of the code page's upper half and UTF-8 sequences, escaped for libFuzzer.
+    foreach(word "\\x0d\\x0a" "\\x0d" "\\x0a" "\\x00" "\\x80" "\\x81" "\\x9f" "\\xb7"
+                 "\\xc3\\xa4" "\\xe2\\x82\\xac" "\\xc2\\x81" "\\xf0\\x9f\\x98\\x80" "\\xed\\xa0\\x80")
+      file(APPEND ${fuzz_dict} "\"${word}\"\n")
+    endforeach()
 
     add_test(NAME evaluation_fuzz
-      COMMAND sh -c "mkdir -p corpus && exec \"$0\" corpus \"$1\" -dict=\"$2\" -max_total_time=30 -max_len=160 -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=./"
+      COMMAND sh -c "mkdir -p corpus && exec \"$0\" corpus \"$1\" -dict=\"$2\" -max_total_time=30 -max_len=8192 -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=./"
               ${fuzz_exe} ${fuzz_seeds} ${fuzz_dict}
       WORKING_DIRECTORY ${fuzz_dir})
     set_tests_properties(evaluation_fuzz PROPERTIES TIMEOUT 120)

@@ -204,6 +204,42 @@ TEST_F(MainWindow, EnterInTheTermBoxDrawsAndBringsTheMainWindowBack)
     EXPECT_EQ(canvas.fills, 3);
 }
 
+TEST_F(MainWindow, TypingAfterADrawingReplacesTheTerm)
+{
+    QLineEdit* edit = Form1->ComboBox1->lineEdit();
+    struct Case { const char* name; std::function<void()> draw; std::string term; };
+    const Case cases[] = {
+        {"Enter in the term box", [] { QTest::keyClick(Form1->ComboBox1, Qt::Key_Return); }, "x^2"},
+        {"Enter in M(", [] { QTest::keyClick(Form1->Ex0, Qt::Key_Return); }, "x^2"},
+        {"an example", [] { Form1->BeispielM751->trigger(); }, "x/(x-6)/(x-8) + 5"},
+        {"the picture's click", [] { Form1->Schaubild1->trigger(); Form2->Image1Click(nullptr); }, "x^2"},
+    };
+    for (const Case& c : cases) {
+        ResetMainWindow();
+        Form1->Ex0->setFocus();
+        c.draw();
+        ProcessEvents();
+        ASSERT_TRUE(Form1->ComboBox1->hasFocus()) << c.name;
+        EXPECT_EQ(ToCp(edit->selectedText()), c.term) << c.name;
+        QTest::keyClicks(Form1->ComboBox1, "sin(x)");
+        EXPECT_EQ(Form1->Term(), "sin(x)") << c.name;
+    }
+    // The cursor keys keep the selected term and edit it.
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(ToCp(edit->selectedText()), "sin(x)");
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Right);
+    QTest::keyClicks(Form1->ComboBox1, "^2");
+    QTest::keyClick(Form1->ComboBox1, Qt::Key_Home);
+    QTest::keyClicks(Form1->ComboBox1, "2*");
+    EXPECT_EQ(Form1->Term(), "2*sin(x)^2");
+    // A click puts the cursor where it points, without selecting.
+    Form1->Ex0->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 2, edit->height() / 2));
+    EXPECT_TRUE(Form1->ComboBox1->hasFocus());
+    EXPECT_FALSE(edit->hasSelectedText());
+}
+
 TEST_F(MainWindow, TypedTermIsDrawnAsTypedNotCompletedFromTheList)
 {
     SetList({"x^2"});

@@ -353,7 +353,10 @@ TEST_F(Commands, GaussExampleKeepsTheDerivativeBoxAndExplainsInt)
 
 TEST_F(Commands, NotesThenDrawingAndTheLastError)
 {
-    Form1->Hinweise1Click(Form1->Hinweise1);
+    // Chosen from the menu, as the user does: the drawing after the notes still brings the
+    // main window back.
+    Form1->Hinweise1->trigger();
+    EXPECT_TRUE(Form1->isVisible());
     ASSERT_EQ(RecordedMessages().size(), 1u);
     const std::string notes = RecordedMessages()[0];
     EXPECT_EQ(std::count(notes.begin(), notes.end(), '\r'), 19);

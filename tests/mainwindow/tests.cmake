@@ -1,4 +1,5 @@
 schaubild_test(mainwindow_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp)
+schaubild_test(message_box_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/MessageBoxTest.cpp)
 add_test(NAME program_under_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_e2e.sh $<TARGET_FILE:schaubild>)
 set_tests_properties(program_under_xvfb PROPERTIES TIMEOUT 120)
 add_test(NAME list_file_installed_under_xvfb

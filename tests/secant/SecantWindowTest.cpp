@@ -8,7 +8,9 @@
 #include "tests/support/Gui.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +179,34 @@ TEST_F(SecantWindow, OpeningFromTheMainMenu)
     Form4->RadioGroup1->SetItemIndex(1);
     Open();
     EXPECT_EQ(Form4->RadioGroup1->ItemIndex(), 1);
+}
+
+// The main window's paint after the drawing arrives later than the command: the start field
+// that the command focused last keeps the keys, also when the window opens a second time.
+TEST_F(SecantWindow, StartFieldKeepsTheFocusAfterThePaints)
+{
+    struct Case { const char* name; std::function<void()> command; };
+    const Case cases[] = {
+        {"menu", [] { Form1->Newton1->trigger(); }},
+        {"reopened", [] { Form4->Datei1->trigger(); ProcessEvents(); Form1->Newton1->trigger(); }},
+        {"Beispiel 1", [] { Form4->Beispiel12->trigger(); }},
+        {"Beispiel 4", [] { Form4->Beispiel41->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        c.command();
+        ProcessEvents();
+        EXPECT_EQ(QGuiApplication::focusWindow(), Form4->windowHandle()) << c.name;
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Form4->EStart1)) << c.name;
+        const std::string before = Form1->Term();
+        SetTextOf(Form4->EStart1, "1");
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        EXPECT_EQ(Text(Form4->EStart1), "17") << c.name;
+        EXPECT_EQ(Form1->Term(), before) << c.name;
+    }
+    // A step by Enter draws and shows the main window: the focus goes back to the term box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Form1->ComboBox1));
 }
 
 TEST_F(SecantWindow, SecantMethodOnExampleOne)
