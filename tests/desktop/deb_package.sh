@@ -58,7 +58,20 @@ export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 mkdir -p "$work/config" "$work/home"
 
-HOME=$work/home XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 "$exe" >"$work/out.log" 2>&1 &
+# Installed, the program's folder is not the user's to write: run it from a read-only view of
+# the unpacked folder (a private mount namespace), so its list goes to XDG_CONFIG_HOME.
+bin=$(dirname "$exe")
+readonly_bin=0
+if unshare -m --propagation private true 2>/dev/null; then
+  readonly_bin=1
+  HOME=$work/home XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 \
+    unshare -m --propagation private bash -c \
+      'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"' _ "$bin" "$exe" \
+      >"$work/out.log" 2>&1 &
+else
+  echo "note: no private mounts here; the program runs from a writable folder"
+  HOME=$work/home XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 "$exe" >"$work/out.log" 2>&1 &
+fi
 app=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1 || true)
 check "the unpacked program shows its main window" "[ -n '$win' ]"
@@ -66,10 +79,23 @@ if [ -n "$win" ]; then
   xprop -id "$win" _NET_WM_ICON >"$work/icon" 2>&1 || true
   check "the main window carries the icon" "grep -q '^_NET_WM_ICON(CARDINAL) = ' '$work/icon'"
 fi
+if [ -n "$win" ]; then
+  xdotool windowfocus --sync "$win"
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 40 'x^2'
+  xdotool key Return
+  sleep 1.5
+fi
 kill -TERM "$app"
 rc=0
 wait "$app" || rc=$?
 app=
 check "the program ends on SIGTERM with status 0" "[ $rc = 0 ]"
+if [ $readonly_bin = 1 ]; then
+  check "the typed term is kept in XDG_CONFIG_HOME" \
+    "[ \"\$(od -An -c '$work/config/schaubild/schaubild.ini' | tr -s ' ' | tr -d '\n')\" = ' x ^ 2 \r \n' ]"
+  check "nothing was written beside the program" "[ \"\$(ls -A '$bin')\" = schaubild ]"
+fi
 [ $fail = 0 ] || cat "$work/out.log"
 exit $fail

@@ -42,10 +42,12 @@ TEST_F(ListPrint, NothingPrintedIsReportedOncePerPress)
                           Case{"refusing queue", true, true, "Der Drucker hat den Auftrag nicht angenommen."}}) {
         SCOPED_TRACE(c.name);
         std::string why;
-        if (c.queue)
+        if (c.queue) {
             ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
-        if (c.rejecting)
+        }
+        if (c.rejecting) {
             ASSERT_TRUE(cupsd_.RejectJobs());
+        }
         ClearMessages();
         Form3->SetMemoText("x^2\r\n\r\nsin(x)\r\n");
         Form3->BDruckenClick(nullptr);
