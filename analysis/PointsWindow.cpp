@@ -1,4 +1,5 @@
 #include "analysis/PointsWindow.h"
+#include "analysis/WindowParts.h"
 
 #include "evaluation/NumberText.h"
 #include "mainwindow/Unit1.h"
@@ -53,20 +54,9 @@ TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent)
     button(BSchliessen, "Schließen", &TPointsForm::BSchliessenClick);
     buttons->addStretch(1);
 
-    LBereich = new QLabel(this);
-    LBereich->setContentsMargins(4, 2, 4, 2);
-    LBereich->setTextFormat(Qt::PlainText);
-
-    // The list window's look: a fixed-width face, so that the coordinates line up.
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setFont(PixelFont("Courier New", 13, true));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setReadOnly(true);
-    Memo1->setTabChangesFocus(true);
-
-    LHinweis = new QLabel(this);
-    LHinweis->setContentsMargins(4, 2, 4, 2);
-    LHinweis->setTextFormat(Qt::PlainText);
+    LBereich = NewNoteLabel(this);
+    Memo1 = NewResultMemo(this);
+    LHinweis = NewNoteLabel(this);
     LHinweis->hide();
 
     auto* layout = new QVBoxLayout(this);

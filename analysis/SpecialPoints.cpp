@@ -33,16 +33,6 @@ struct Probe {
 
 int Sign(long double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// The caller's LastError comes back whatever happens here.
-class KeepLastError {
-public:
-    KeepLastError() : saved_(LastError) {}
-    ~KeepLastError() { LastError = saved_; }
-
-private:
-    std::string saved_;
-};
-
 class Analysis {
 public:
     Analysis(const std::string& term, long double from, long double to, const SpecialPointOptions& o)

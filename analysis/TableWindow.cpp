@@ -1,4 +1,5 @@
 #include "analysis/TableWindow.h"
+#include "analysis/WindowParts.h"
 
 #include "analysis/SpecialPoints.h"
 #include "listwindow/RawPrint.h"
@@ -51,19 +52,9 @@ TTableForm::TTableForm(QWidget* parent) : QWidget(parent)
     button(BSchliessen, "Schließen", &TTableForm::BSchliessenClick);
     row->addStretch(1);
 
-    LTerm = new QLabel(this);
-    LTerm->setContentsMargins(4, 2, 4, 2);
-    LTerm->setTextFormat(Qt::PlainText);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setFont(PixelFont("Courier New", 13, true));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setReadOnly(true);
-    Memo1->setTabChangesFocus(true);
-
-    LHinweis = new QLabel(this);
-    LHinweis->setContentsMargins(4, 2, 4, 2);
-    LHinweis->setTextFormat(Qt::PlainText);
+    LTerm = NewNoteLabel(this);
+    Memo1 = NewResultMemo(this);
+    LHinweis = NewNoteLabel(this);
     LHinweis->setWordWrap(true);
     LHinweis->hide();
 

@@ -10,15 +10,6 @@
 
 namespace {
 
-class KeepLastError {
-public:
-    KeepLastError() : saved_(LastError) {}
-    ~KeepLastError() { LastError = saved_; }
-
-private:
-    std::string saved_;
-};
-
 // A field holds a number when TermNumber reads it without a message and finitely.
 bool ReadField(const std::string& text, long double& value)
 {

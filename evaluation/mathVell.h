@@ -12,6 +12,18 @@ long double TermNumber(const std::string& term);
 bool IsBlank(const std::string& text);
 long double TermSlope(const std::string& term, long double x);
 long double GaussFloor(long double a);
+
+// Gives LastError back as it was when the scope began: for work done beside a drawing.
+class KeepLastError {
+public:
+    KeepLastError() : saved_(LastError) {}
+    ~KeepLastError() { LastError = saved_; }
+    KeepLastError(const KeepLastError&) = delete;
+    KeepLastError& operator=(const KeepLastError&) = delete;
+
+private:
+    std::string saved_;
+};
 void SetDecimalMark(char mark);               // the user's locale decimal mark; ',' in German settings
 char DecimalMark();
 

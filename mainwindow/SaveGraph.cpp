@@ -214,15 +214,13 @@ std::pair<std::string, PictureFormat> PicturePath(const std::string& chosen, int
 
 bool GraphFileBytes(PictureFormat format, std::string& bytes, std::string& error)
 {
-    const std::string lastError = LastError;
-    bool ok = false;
+    KeepLastError keep;
     switch (format) {
-    case PictureFormat::Png: ok = PngBytes(bytes, error); break;
-    case PictureFormat::Svg: ok = SvgBytes(bytes, error); break;
-    case PictureFormat::Pdf: ok = PdfBytes(bytes, error); break;
+    case PictureFormat::Png: return PngBytes(bytes, error);
+    case PictureFormat::Svg: return SvgBytes(bytes, error);
+    case PictureFormat::Pdf: return PdfBytes(bytes, error);
     }
-    LastError = lastError;
-    return ok;
+    return false;
 }
 
 void TForm1::Schaubildspeichernunter1Click(QObject*)
