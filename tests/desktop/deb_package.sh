@@ -46,16 +46,8 @@ done
 dpkg-deb -x "$deb" "$work/root"
 exe=$work/root/usr/bin/schaubild
 
-display=
-for n in $(seq 200 249); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY=$display
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+start_xvfb 200 249
 mkdir -p "$work/config" "$work/home"
 
 # Installed, the program's folder is not the user's to write: run it from a read-only view of

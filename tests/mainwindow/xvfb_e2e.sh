@@ -21,16 +21,8 @@ trap cleanup EXIT
 cp "$exe" "$work/schaubild"
 printf 'sin(x)\r\n' > "$work/schaubild.ini"
 
-display=
-for n in $(seq 150 199); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free display"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export DISPLAY=$display
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+start_xvfb 150 199
 
 LC_ALL=C.UTF-8 "$work/schaubild" >"$work/out.log" 2>&1 &
 app=$!
