@@ -152,7 +152,8 @@ TEST_F(SaveGraph, PngIsTheClipboardPictureAndNothingElseChanges)
         png = png.convertToFormat(QImage::Format_RGB32);
 
         const QImage copy = ClipboardCopyOfEverything();
-        ASSERT_EQ(png.size(), QSize(1024, 768));
+        // The screen's own pixels: twice as many each way on a screen of scale 2.
+        ASSERT_EQ(png.size(), (QSizeF(1024, 768) * Form2->devicePixelRatioF()).toSize());
         ASSERT_EQ(copy.size(), png.size());
         EXPECT_TRUE(png == copy) << "the saved picture differs from the clipboard's";
         if (c.term) {

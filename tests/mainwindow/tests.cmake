@@ -10,6 +10,10 @@ schaubild_test(print_examples_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintEx
 schaubild_test(graph_print_spooler_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphPrintSpoolerTest.cpp TIMEOUT 120)
 set_tests_properties(graph_print_spooler_test PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 schaubild_test(save_graph_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/SaveGraphTest.cpp LIBS Qt6::Svg)
+# The saved PNG against the clipboard copy on a screen of scale 2 as well.
+add_test(NAME save_graph_png_scale2 COMMAND save_graph_test --gtest_filter=SaveGraph.PngIsTheClipboardPictureAndNothingElseChanges)
+set_tests_properties(save_graph_png_scale2 PROPERTIES TIMEOUT 120 ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/../support/screens-1024x768-dpr2.json;LC_ALL=C.UTF-8")
 # Makes the printed page of the README, not run by ctest.
 add_executable(printed_page ${CMAKE_CURRENT_LIST_DIR}/PrintedPage.cpp)
 target_include_directories(printed_page PRIVATE ${CMAKE_SOURCE_DIR})
