@@ -1,14 +1,14 @@
 #include "mainwindow/Unit1.h"
 
-#include "platform/Screen.h"
 #include "analysis/AnalysisMenu.h"
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
 #include "mainwindow/ListFile.h"
+#include "mainwindow/PromotedList.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
-#include "mainwindow/PromotedList.h"
 #include "platform/QtText.h"
+#include "platform/Screen.h"
 #include "rendering/Surfaces.h"
 #include "rendering/Unit2.h"
 #include "secant/Unit4.h"
@@ -25,9 +25,8 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <cstdio>
-
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 TForm1* Form1 = nullptr;
