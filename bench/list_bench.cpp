@@ -48,6 +48,14 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
+// Untimed: the open window back to a short text, painted.
+void ShowShortText()
+{
+    Form3->SetMemoText("x^2\r\n");
+    Form3->repaint();
+    Settle();
+}
+
 // The window is open; "Einlesen" picks the file and the text shows.
 void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes)
 {
@@ -59,9 +67,7 @@ void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes)
     Form3->show();
     for (auto _ : state) {
         state.PauseTiming();
-        Form3->SetMemoText("x^2\r\n");
-        Form3->repaint();
-        Settle();
+        ShowShortText();
         state.ResumeTiming();
         Form3->BEinlesenClick(nullptr);
         Form3->repaint();
@@ -83,9 +89,7 @@ void BM_MemoShowsOneLine(benchmark::State& state)
     Form3->show();
     for (auto _ : state) {
         state.PauseTiming();
-        Form3->SetMemoText("x^2\r\n");
-        Form3->repaint();
-        Settle();
+        ShowShortText();
         state.ResumeTiming();
         Form3->SetMemoText(text);
         Form3->repaint();

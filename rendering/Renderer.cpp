@@ -26,11 +26,9 @@ long long RoundPixel(long double v)
 bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 
 // The values one call works with; the nested operations read them.
-struct DrawFrame {
+struct DrawFrame : PictureScale {
     std::string term;
     long double lower = -kNoBound, upper = kNoBound;
-    long double lex = 1, ley = 1, sx = 0, sy = 0;
-    long double ux = 1, uy = 1;
     TCanvas* canvas = nullptr;
     int left = 0, height = 0, width = 0;
 
@@ -210,13 +208,7 @@ void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TP
     f.width = width;
     SplitInterval(plotLine, f.term, f.lower, f.upper);
 
-    const PictureScale scale = ReadScale(texts);
-    f.lex = scale.lex;
-    f.ley = scale.ley;
-    f.sx = scale.sx;
-    f.sy = scale.sy;
-    f.ux = scale.ux;
-    f.uy = scale.uy;
+    static_cast<PictureScale&>(f) = ReadScale(texts);
 
     RewriteTerm(f.term);
 
