@@ -49,10 +49,40 @@ const char* MissingDisplayReason()
         return "no X server answers at DISPLAY";
     return nullptr;
 }
+// The program's only command line: --help and --version. Returns the exit status when the
+// program is to end before it starts, -1 when it is to start.
+int HandleArguments(int argc, char** argv)
+{
+    if (argc < 2)
+        return -1;
+    const std::string arg = argv[1];
+    if (argc == 2 && arg == "--help") {
+        std::fputs("Aufruf: schaubild [--help | --version]\n"
+                   "Schaubild zeichnet Schaubilder von Funktionen für den Mathematikunterricht.\n"
+                   "Ohne Argument öffnet es das Fenster „Eingabe“; mehr in schaubild(1).\n"
+                   "\n"
+                   "  --help     diese Hilfe ausgeben und beenden\n"
+                   "  --version  die Version ausgeben und beenden\n",
+                   stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc == 2 && arg == "--version") {
+        std::fputs("Schaubild " SCHAUBILD_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc > 2 && (arg == "--help" || arg == "--version"))
+        std::fprintf(stderr, "schaubild: zu viele Argumente (schaubild --help zeigt die Aufrufe)\n");
+    else
+        std::fprintf(stderr, "schaubild: unbekanntes Argument „%s“ (schaubild --help zeigt die Aufrufe)\n",
+                     arg.c_str());
+    return 2;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (int rc = HandleArguments(argc, argv); rc >= 0)
+        return rc;
     if (const char* reason = MissingDisplayReason()) {
         std::fprintf(stderr, "schaubild: Schaubild needs a graphical display (%s). "
                              "Without one, try: xvfb-run -s '-screen 0 1024x768x24' ./build/schaubild\n",
