@@ -130,8 +130,10 @@ if(SCHAUBILD_HOMEPAGE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SCHAUBILD_HOMEPAGE}")
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Funktionsplotter für den Mathematikunterricht")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Schaubild zeichnet Funktionen, ihre Ableitungen und Listen von Termen in ein Koordinatensystem,\nführt das Sekantenverfahren und die Regula falsi Schritt für Schritt vor, druckt das Schaubild\nund kopiert Ausschnitte in die Zwischenablage.")
+set(CPACK_PACKAGE_DESCRIPTION "Schaubild zeichnet Funktionen, ihre Ableitungen und Listen von Termen in ein
+Koordinatensystem, führt das Sekantenverfahren und die Regula falsi Schritt
+für Schritt vor, druckt das Schaubild und kopiert Ausschnitte in die
+Zwischenablage.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
