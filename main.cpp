@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QSocketNotifier>
 #include <clocale>
 #include <csignal>
@@ -104,10 +103,9 @@ int main(int argc, char** argv)
     // Qt set the C library's locale from the environment; numbers in texts and files stay in
     // the C form, the user's decimal mark is applied by the program itself.
     std::setlocale(LC_NUMERIC, "C");
-    QString mark = QLocale::system().decimalPoint();
-    SetDecimalMark(mark == QLatin1String(".") ? '.' : ',');
 
-    // The program speaks German only, so do Qt's dialogs and buttons.
+    // The program speaks German only, so do Qt's dialogs, buttons and formats.
+    SetDecimalMark(UseGermanFormats());
     LoadGermanQtTexts();
     QIcon icon;
     for (int size : {48, 64, 128, 256})

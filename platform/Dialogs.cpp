@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Cp1252.h"
 #include "platform/QtText.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -98,6 +99,7 @@ std::optional<FileDialogChoice> ShowFileDialog(FileDialogKind kind, const std::s
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    UseDefaultLocaleInFileDialog(dialog);
     QStringList names;
     for (const std::string& f : filters)
         names << QString::fromUtf8(f.c_str());

@@ -2,15 +2,22 @@
 #include "tests/support/Gui.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Translations.h"
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -85,6 +92,57 @@ TEST_F(GermanQtTexts, FileDialogsAndMessageBox)
     Seen box = ReadModalDialog([] { ShowMessage("Hallo"); });
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(box.labels, QStringList{QStringLiteral("Hallo")});
+}
+
+// The suite runs under LC_ALL=en_US.UTF-8: the user's locale writes "." and formats in English.
+TEST_F(GermanQtTexts, FileDialogFormatsAreGermanWhileTheDecimalMarkStaysTheUsers)
+{
+    ASSERT_EQ(QLocale::system().language(), QLocale::English) << "run under LC_ALL=en_US.UTF-8";
+    const QLocale saved;
+    EXPECT_EQ(UseGermanFormats(), '.');
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("liste.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x^2");
+    file.close();
+
+    // The dialog's own columns: name, size, type, date.
+    QStringList row;
+    QTimer timer;
+    timer.setInterval(20);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        // What the dialog's detail view shows, through the dialog's proxy if it has one.
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        QModelIndex name = files ? files->index(file.fileName()) : QModelIndex();
+        if (QAbstractProxyModel* proxy = dialog->proxyModel())
+            name = proxy->mapFromSource(name);
+        QString date = name.isValid() ? name.siblingAtColumn(3).data().toString() : QString();
+        if (date.isEmpty() && waited.elapsed() < 10000)
+            return;
+        timer.stop();
+        for (int c = 0; c < 4 && name.isValid(); ++c)
+            row << name.siblingAtColumn(c).data().toString();
+        dialog->reject();
+    });
+    timer.start();
+    RunFileDialog(FileDialogKind::Open, dir.path().toStdString(), "");
+    QLocale::setDefault(saved);
+
+    ASSERT_EQ(row.size(), 4) << "the dialog never listed " << file.fileName().toStdString();
+    EXPECT_EQ(row[0], QStringLiteral("liste.txt"));
+    EXPECT_EQ(row[1], QStringLiteral("3 Bytes"));
+    EXPECT_EQ(row[2], QStringLiteral("Einfaches Textdokument"));
+    // German short dates: day.month.year hours:minutes.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d(\\d\\d)? \\d\\d:\\d\\d$"))
+                    .match(row[3]).hasMatch())
+        << row[3].toStdString();
 }
 
 } // namespace
