@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need; only what is missing.
+# Installs the Debian packages that are missing, and only those.
+#   install-deps.sh        what building, packaging and running the program need (./run.sh)
+#   install-deps.sh test   that and what the tests and benchmarks need (./test.sh)
 set -euo pipefail
+mode=${1:-run}
+case $mode in run|test) ;; *) echo "usage: $0 [run|test]" >&2; exit 2 ;; esac
 
 packages=(
-  g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev qt6-svg-dev
-  libcups2-dev cups-daemon cups-client
-  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-  clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick poppler-utils locales
-  mount procps strace
-  qt6-translations-l10n librsvg2-bin dpkg-dev desktop-file-utils appstream
+  g++ cmake ninja-build
+  qt6-base-dev libqt6opengl6-dev qt6-svg-dev libcups2-dev
+  librsvg2-bin dpkg-dev
+  fonts-dejavu-core fonts-liberation qt6-translations-l10n
 )
+if [ "$mode" = test ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev pkg-config
+    clang libclang-rt-14-dev
+    cups-daemon cups-client
+    xvfb xauth xdotool x11-utils imagemagick poppler-utils locales
+    mount procps strace
+    desktop-file-utils appstream lintian man-db
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
