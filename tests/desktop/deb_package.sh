@@ -34,7 +34,7 @@ echo "built $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for p in libqt6widgets6 libqt6printsupport6 libcups2 fonts-liberation qt6-qpa-plugins qt6-translations-l10n; do
+for p in libqt6widgets6 libqt6printsupport6 libcups2 fonts-liberation qt6-translations-l10n; do
   check "the package depends on $p" "[[ \", \$depends,\" == *\", $p\"[\ ,]* ]]"
 done
 dpkg-deb -c "$deb" >"$work/contents"

@@ -10,5 +10,11 @@ add_test(NAME install_into_destdir COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/instal
 set_tests_properties(install_into_destdir PROPERTIES TIMEOUT 60)
 add_test(NAME debian_package_under_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_package.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(debian_package_under_xvfb PROPERTIES TIMEOUT 180)
-# Both run the build folder's install step, which writes one record there.
-set_tests_properties(install_into_destdir debian_package_under_xvfb PROPERTIES RESOURCE_LOCK schaubild_install_record)
+add_test(NAME debian_package_lint COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_lint.sh
+  ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
+set_tests_properties(debian_package_lint PROPERTIES TIMEOUT 300)
+add_test(NAME command_line COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line.sh
+  $<TARGET_FILE:schaubild> ${SCHAUBILD_VERSION})
+# They run the build folder's install step, which writes one record there.
+set_tests_properties(install_into_destdir debian_package_under_xvfb debian_package_lint
+  PROPERTIES RESOURCE_LOCK schaubild_install_record)
