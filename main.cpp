@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     SetDecimalMark(UseGermanFormats());
     LoadGermanQtTexts();
     QIcon icon;
-    for (int size : {48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1x%1/" SCHAUBILD_APP_ID ".png").arg(size));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral(SCHAUBILD_APP_ID));

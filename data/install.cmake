@@ -21,15 +21,21 @@ endif()
 target_compile_definitions(schaubild PRIVATE SCHAUBILD_VERSION="${SCHAUBILD_VERSION}")
 set(SCHAUBILD_ICON_SVG ${CMAKE_SOURCE_DIR}/data/${SCHAUBILD_APP_ID}.svg)
 
-# The PNG sizes are rendered from the SVG at build time, so the drawing has one source.
+# The PNG sizes are rendered at build time: from 48 px up from the one drawing, the small sizes
+# from drawings of their own (data/icons/<size>.svg), which stay legible on light and dark panels.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(SCHAUBILD_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(SCHAUBILD_ICON_PNGS)
-foreach(size 48 64 128 256)
+foreach(size ${SCHAUBILD_ICON_SIZES})
+  set(svg ${SCHAUBILD_ICON_SVG})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/data/icons/${size}.svg)
+    set(svg ${CMAKE_SOURCE_DIR}/data/icons/${size}.svg)
+  endif()
   set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${SCHAUBILD_APP_ID}.png)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${SCHAUBILD_ICON_SVG}
-    DEPENDS ${SCHAUBILD_ICON_SVG}
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg}
+    DEPENDS ${svg}
     VERBATIM)
   list(APPEND SCHAUBILD_ICON_PNGS ${png})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

@@ -29,7 +29,7 @@ metainfo=$root/share/metainfo/$id.metainfo.xml
 check "the desktop entry is installed" "[ -f '$desktop' ]"
 check "the AppStream data are installed" "[ -f '$metainfo' ]"
 check "the scalable icon is installed" "[ -f '$root/share/icons/hicolor/scalable/apps/$id.svg' ]"
-for size in 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
   png=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
   check "the ${size} px icon is ${size}x${size}" "[ \"\$(identify -format %wx%h '$png' 2>/dev/null)\" = ${size}x${size} ]"
 done
@@ -46,4 +46,14 @@ check "the entry sits in Education and Math" "[ \"\$(key Categories)\" = 'Educat
 check "the metadata carry the id" "grep -q '<id>$id</id>' '$metainfo'"
 check "the metadata launch the entry" "grep -q '<launchable type=\"desktop-id\">$id.desktop</launchable>' '$metainfo'"
 check "the metadata describe the program in German" "grep -q 'zeichnet Funktionen' '$metainfo'"
+check "the man page is installed" "[ -f '$root/share/man/man1/schaubild.1.gz' ]"
+check "the copyright and changelog are installed" \
+  "[ -f '$root/share/doc/schaubild/copyright' ] && [ -f '$root/share/doc/schaubild/changelog.gz' ]"
+
+# Undoing the install as the README says removes every file it put in place (the record names
+# them without DESTDIR).
+check "the install record lists what was installed" \
+  "diff <(sort '$manifest') <(cd '$work' && find usr -type f | sed 's|^|/|' | sort)"
+sed "s|^|$work|" "$manifest" | xargs -d '\n' rm -f --
+check "removing what the record lists leaves no file behind" "[ -z \"\$(find '$work/usr' -type f)\" ]"
 exit $fail
