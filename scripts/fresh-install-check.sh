@@ -18,6 +18,7 @@ done
 deb=$(realpath "$deb")
 
 root=$(mktemp -d /var/tmp/schaubild-fresh.XXXXXX)
+chmod 755 "$root"   # apt downloads as _apt
 xpid= app=
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
@@ -57,11 +58,14 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-re
 after=$(in_root dpkg-query -W -f '${Package}\n' | sort)
 echo "$(comm -13 <(echo "$before") <(echo "$after") | wc -l) packages installed"
 check "the package is installed" "in_root dpkg -s schaubild >/dev/null"
-check "every library the program needs is found" "! in_root ldd /usr/bin/schaubild | grep -q 'not found'"
+# (Outputs are read whole before grep looks at them: a grep -q that stops early would fail the
+# pipe under pipefail.)
+ldd_out=$(in_root ldd /usr/bin/schaubild)
+check "every library the program needs is found" "! grep -q 'not found' <<<\"\$ldd_out\""
 
 # Each entry of Depends, and why it is there.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/([^)]*)//; s/|.*//; s/ //g' | grep .)
-libs=$(in_root ldd /usr/bin/schaubild | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p')
+libs=$(sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p' <<<"$ldd_out")
 needed=$(LC_ALL=C readelf -d "$root/usr/bin/schaubild" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
 font() { FONTCONFIG_SYSROOT=$root fc-match -f '%{file}' "$1"; }
 for p in $depends; do
@@ -76,13 +80,17 @@ for p in $depends; do
       echo "  $p: MS Sans Serif -> $f"
       check "$p: the windows' MS Sans Serif is DejaVu Sans" "[[ '$f' == *DejaVuSans.ttf ]]" ;;
     qt6-translations-l10n)
-      check "$p: Qt's German texts" "in_root dpkg -L $p | grep -q '/qtbase_de.qm$'" ;;
+      owner=$(in_root dpkg -S /usr/share/qt6/translations/qtbase_de.qm 2>/dev/null || true)
+      echo "  $p: ${owner#*: }"
+      check "$p: Qt's German texts" "[[ '$owner' == '$p: '* ]]" ;;
     *)
       owned=
       for n in $needed; do
         path=$(echo "$libs" | grep "/$n\$" | head -1 || true)
-        [ -n "$path" ] && in_root dpkg -S "$(readlink -f "$root$path" | sed "s|^$root||")" 2>/dev/null \
-          | grep -q "^$p:" && owned="$owned $n"
+        [ -n "$path" ] || continue
+        # By file name: with /lib merged into /usr, dpkg knows a library under either path.
+        owners=$(in_root dpkg -S "*/$(basename "$(readlink -f "$root$path")")" 2>/dev/null || true)
+        grep -q "^$p\(:[a-z0-9]*\)\?: " <<<"$owners" && owned="$owned $n"
       done
       echo "  $p:${owned:- nothing the program links}"
       check "$p: holds a library the program links" "[ -n '$owned' ]" ;;
@@ -97,8 +105,9 @@ for _ in $(seq 200); do [ -s "$root.display" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$root.display"); rm -f "$root.display"
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+install -d -m 700 "$root/run/user/0"
 chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" \
-  XDG_CONFIG_HOME=/root/.config schaubild >"$root/tmp/out.log" 2>&1 &
+  XDG_RUNTIME_DIR=/run/user/0 XDG_CONFIG_HOME=/root/.config schaubild >"$root/tmp/out.log" 2>&1 &
 app=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1 || true)
 check "the installed program shows its main window" "[ -n '$win' ]"
