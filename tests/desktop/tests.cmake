@@ -13,6 +13,8 @@ set_tests_properties(debian_package_under_xvfb PROPERTIES TIMEOUT 180)
 add_test(NAME debian_package_lint COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_lint.sh
   ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION})
 set_tests_properties(debian_package_lint PROPERTIES TIMEOUT 300)
+add_test(NAME packager_variables COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/packager_variables.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(packager_variables PROPERTIES TIMEOUT 120)
 add_test(NAME command_line COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line.sh
   $<TARGET_FILE:schaubild> ${SCHAUBILD_VERSION})
 # They run the build folder's install step, which writes one record there.
