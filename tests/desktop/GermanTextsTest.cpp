@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,11 +130,19 @@ TEST_F(GermanQtTexts, FileDialogFormatsAreGermanWhileTheDecimalMarkStaysTheUsers
         timer.stop();
         for (int c = 0; c < 4 && name.isValid(); ++c)
             row << name.siblingAtColumn(c).data().toString();
-        dialog->reject();
+        // Choosing the file in the listing still works through the reformatted columns.
+        auto* view = dialog->findChild<QTreeView*>();
+        if (name.isValid() && view && view->model() == name.model()) {
+            view->selectionModel()->setCurrentIndex(name, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
     });
     timer.start();
-    RunFileDialog(FileDialogKind::Open, dir.path().toStdString(), "");
+    std::optional<std::string> chosen = RunFileDialog(FileDialogKind::Open, dir.path().toStdString(), "");
     QLocale::setDefault(saved);
+    EXPECT_EQ(chosen, std::optional<std::string>(file.fileName().toStdString()));
 
     ASSERT_EQ(row.size(), 4) << "the dialog never listed " << file.fileName().toStdString();
     EXPECT_EQ(row[0], QStringLiteral("liste.txt"));
