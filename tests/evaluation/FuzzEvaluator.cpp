@@ -161,7 +161,7 @@ void FuzzSpecialPoints(std::uint8_t flags, const std::string& text) {
   static const int kSamples[] = {3, 9, 33, 129};
   SpecialPointOptions options;
   options.samples = kSamples[flags >> 1 & 3];
-  // A plot line with its interval, or the bare term; few points allowed, so that the cut shows.
+  // A plot line with its interval and few points allowed (so that lists are cut), or the term.
   const bool line = flags & 8;
   options.maxPoints = line ? 3 : 200;
   LastError = kKeptError;
