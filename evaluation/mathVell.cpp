@@ -312,6 +312,10 @@ std::string Spell(const Pending& p) {
 // depth 0, so one walk serves the whole chain of parts: only a bracket's inside or a
 // function's argument is walked anew.
 class Evaluator {
+  // Offsets into the blank-free text, and -1 for none, are kept in 16 bits.
+  static_assert(kMaxTermLength <= std::size_t(std::numeric_limits<std::int16_t>::max()) + 1,
+                "a term position must fit into std::int16_t");
+
  public:
   explicit Evaluator(long double x) : x_(x) {}
 

@@ -47,7 +47,7 @@ dpkg-deb -x "$deb" "$work/root"
 exe=$work/root/usr/bin/schaubild
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-start_xvfb 200 249
+start_xvfb
 mkdir -p "$work/config" "$work/home"
 
 # Installed, the program's folder is not the user's to write: run it from a read-only view of
@@ -73,11 +73,12 @@ if [ -n "$win" ]; then
 fi
 if [ -n "$win" ]; then
   xdotool windowfocus --sync "$win"
-  sleep 0.3
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 40 'x^2'
   xdotool key Return
-  sleep 1.5
+  # The first drawing has taken the term once the picture is shown; done when the main
+  # window is back with the keys.
+  wait_for 15 '[ "$(shown Schaubild)" = 1 ] && [ "$(shown Eingabe)" = 1 ] && [ "$(focused)" = Eingabe ]' || true
 fi
 kill -TERM "$app"
 rc=0

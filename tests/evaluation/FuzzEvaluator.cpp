@@ -1,5 +1,5 @@
 // libFuzzer target. The first byte chooses what the rest is:
-//   high nibble 0-3 (and above 7): a term or a plot line for the evaluator; besides crashes and
+//   high nibble 0-3 (and above 9): a term or a plot line for the evaluator; besides crashes and
 //     sanitizer reports it stops at a value or message that differs from the literal
 //     transcription of the rules, at a non-finite value, and at a general number text that
 //     does not read back;
@@ -8,8 +8,14 @@
 //   6: "LEx\nLEy\nx0\ny0\nplot line" for DrawGraph on a recording canvas: no text with NAN
 //     or INF, every operation inside the int range (the sanitizer checks each conversion);
 //   7: "term\nx1\nx2" for two secant steps: no NAN or INF in any text they write, and plot
-//     lines of the right kinds.
+//     lines of the right kinds;
+//   8: "term\nLEx\nx0" for the special points over the picture's x-range: in order, inside
+//     the range, each y the term's value there, no NAN or INF in their texts, LastError kept;
+//   9: "term\nvon\nbis\nSchritt" for the table of values: rows in steps from von, each value
+//     the term's, no NAN or INF in the table's texts, LastError kept.
 // The low bits of the first byte pick the decimal mark, x and the flags.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/SpecialPoints.h"
+#include "analysis/ValueTable.h"
 #include "evaluation/NumberText.h"
 #include "evaluation/ReferenceEval.h"
 #include "evaluation/mathVell.h"
@@ -131,6 +139,96 @@ void FuzzSecantStep(std::uint8_t flags, const std::string& text) {
   }
 }
 
+// The analysis evaluates a term thousands of times. Short terms with exponents of one digit
+// keep each input fast: a larger exponent costs up to 1e5 multiplications per evaluation.
+bool CheapToAnalyse(const std::string& term) {
+  if (term.size() > 64) return false;
+  std::string t;
+  for (char c : term)
+    if (c != ' ') t += c;
+  for (std::size_t i = t.find('^'); i != std::string::npos; i = t.find('^', i + 1))
+    if (i + 1 >= t.size() || t[i + 1] < '0' || t[i + 1] > '9' ||
+        (i + 2 < t.size() && ((t[i + 2] >= '0' && t[i + 2] <= '9') || t[i + 2] == ',' || t[i + 2] == '.')))
+      return false;
+  return true;
+}
+
+const char kKeptError[] = "kept";
+
+void FuzzSpecialPoints(std::uint8_t flags, const std::string& text) {
+  const std::vector<std::string> f = Fields(text, 3);
+  if (!CheapToAnalyse(f[0])) return;
+  static const int kSamples[] = {3, 9, 33, 129};
+  SpecialPointOptions options;
+  options.samples = kSamples[flags >> 1 & 3];
+  // A plot line with its interval and few points allowed (so that lists are cut), or the term.
+  const bool line = flags & 8;
+  options.maxPoints = line ? 3 : 200;
+  LastError = kKeptError;
+  const XRange range = PictureXRange(f[1], f[2]);
+  if (LastError != kKeptError) Fail("the picture's range changed LastError", text, LastError);
+  if (!(range.from <= range.to)) Fail("the picture's range is reversed", text, "");
+  const SpecialPointList list = line ? FindSpecialPointsOfLine(f[0], range.from, range.to, options)
+                                     : FindSpecialPointList(f[0], range.from, range.to, options);
+  if (LastError != kKeptError) Fail("the special points changed LastError", text, LastError);
+  if (list.points.size() > options.maxPoints) Fail("more points than allowed", text, "");
+  const std::string term = line ? CurveTerm(f[0]) : f[0];
+  const SpecialPoint* previous = nullptr;
+  for (std::size_t i = 0; i < list.points.size(); ++i) {
+    const SpecialPoint& p = list.points[i];
+    const std::string shown = PointLine(p);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || NotANumberText(shown))
+      Fail("a point is not a number", text, shown);
+    if (p.x < range.from || p.x > range.to) Fail("a point outside the range", text, shown);
+    // Points a rounding apart (1e-9 of the place or of a sixteenth of the range) stand in the
+    // order of their kinds.
+    const long double apart = 8e-9L * std::max(fabsl(p.x), range.to / 16 - range.from / 16);
+    if (p.kind == PointKind::YIntercept ? i != 0 || p.x != 0 : previous && p.x < previous->x - apart)
+      Fail("the points are out of order", text, shown);
+    if (p.kind != PointKind::YIntercept) previous = &p;
+    LastError.clear();
+    const long double y = TermValue(term, p.x);
+    if (!LastError.empty()) Fail("a point where the term cannot be computed", text, shown + " " + LastError);
+    if (p.kind == PointKind::Zero ? p.y != 0 : !Same(p.y, y)) Fail("a point's y is not the term's value", text, shown);
+  }
+  LastError.clear();
+}
+
+void FuzzValueTable(const std::string& text) {
+  const std::vector<std::string> f = Fields(text, 4);
+  if (!CheapToAnalyse(f[0])) return;
+  // Tables of up to 256 rows; the longest have their own test.
+  long double from = TermNumber(f[1]), to = TermNumber(f[2]), step = TermNumber(f[3]);
+  if (step > 0 && to >= from && !((to - from) / step <= 256)) return;
+  LastError = kKeptError;
+  const ValueTable table = MakeValueTable(f[0], f[1], f[2], f[3]);
+  if (LastError != kKeptError) Fail("the table changed LastError", text, LastError);
+  if (table.rows.empty() == table.message.empty()) Fail("rows and a message, or neither", text, table.message);
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const ValueRow& r = table.rows[i];
+    if (!Same(r.x, from + step * static_cast<long double>(i))) Fail("a row's x is not von plus steps", text, "");
+    if (r.x - from > (to - from) * (1 + 1e-11L) + 1e-8L * step) Fail("a row beyond bis", text, "");
+    LastError.clear();
+    const long double value = TermValue(f[0], r.x);
+    if (r.valueOk != (LastError.empty() && std::isfinite(value)) || (r.valueOk && !Same(r.value, value)))
+      Fail("a row's value is not the term's", text, "");
+    if (!r.valueOk && r.error.empty()) Fail("a missing value without its message", text, "");
+  }
+  // The numbers only: a row's message may quote the term.
+  ValueTable numbers = table;
+  for (ValueRow& r : numbers.rows) r.error.clear();
+  const std::string copied = TableTabText(numbers);
+  if (NotANumberText(copied)) Fail("the copied table holds no number", text, copied);
+  // The window shows each number as a double: rows beyond its range are left out here.
+  auto beyond = [](long double v) { return fabsl(v) > DBL_MAX; };
+  std::erase_if(numbers.rows, [&](const ValueRow& r) {
+    return beyond(r.x) || (r.valueOk && beyond(r.value)) || (r.valueOk && r.slopeOk && beyond(r.slope));
+  });
+  for (const std::string& line : TableLines(numbers))
+    if (NotANumberText(line)) Fail("the table shows no number", text, line);
+  LastError.clear();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -144,6 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 5: FuzzCodePage(term); return 0;
     case 6: FuzzDrawing(data[0], term); return 0;
     case 7: FuzzSecantStep(data[0], term); return 0;
+    case 8: FuzzSpecialPoints(data[0], term); return 0;
+    case 9: FuzzValueTable(term); return 0;
     default: break;
   }
 

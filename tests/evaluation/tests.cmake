@@ -1,5 +1,5 @@
 # tests of evaluation
-schaubild_test(evaluation_tests
+schaubild_test(evaluation_tests LABEL quick
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EvaluatorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GuardedTest.cpp
@@ -22,36 +22,41 @@ if(SCHAUBILD_LOCALEDEF)
   endif()
 endif()
 
-# The fuzzer is built by clang directly, with its own sanitized copy of the sources, and
-# runs for a bounded time; any crash, hang (-timeout) or sanitizer report fails the test.
-# Its corpus grows in the build folder.
+# The fuzzer is built by clang directly, with its own sanitized copy of the Qt-free libraries,
+# and runs for SCHAUBILD_FUZZ_SECONDS (the environment variable of that name overrides it for
+# one run); any crash, hang (-timeout) or sanitizer report fails the test. Its corpus grows
+# in the build folder.
+set(SCHAUBILD_FUZZ_SECONDS 30 CACHE STRING "How long the fuzz test runs, in seconds")
 if(SCHAUBILD_FUZZ)
   find_program(SCHAUBILD_CLANGXX NAMES clang++ clang++-14)
   if(SCHAUBILD_CLANGXX)
     set(fuzz_dir ${CMAKE_CURRENT_BINARY_DIR}/evaluation_fuzz)
     set(fuzz_exe ${fuzz_dir}/evaluation_fuzzer)
-    set(fuzz_sources
-      ${CMAKE_SOURCE_DIR}/evaluation/mathVell.cpp
-      ${CMAKE_SOURCE_DIR}/evaluation/NumberText.cpp
-      ${CMAKE_SOURCE_DIR}/rendering/PlotLine.cpp
-      ${CMAKE_SOURCE_DIR}/rendering/Renderer.cpp
-      ${CMAKE_SOURCE_DIR}/mainwindow/ListFile.cpp
-      ${CMAKE_SOURCE_DIR}/platform/Cp1252.cpp
-      ${CMAKE_SOURCE_DIR}/secant/SecantText.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/FuzzEvaluator.cpp)
+    # The sources of the two libraries as their folders list them, and every header beside them.
+    set(fuzz_sources "")
+    set(fuzz_headers ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.h ${CMAKE_CURRENT_SOURCE_DIR}/support/RecordingCanvas.h)
+    foreach(lib schaubild_eval schaubild_core)
+      get_target_property(lib_sources ${lib} SOURCES)
+      get_target_property(lib_dir ${lib} SOURCE_DIR)
+      foreach(source IN LISTS lib_sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${lib_dir} NORMALIZE)
+        if(source MATCHES "\\.cpp$")
+          list(APPEND fuzz_sources ${source})
+          cmake_path(GET source PARENT_PATH source_dir)
+          file(GLOB dir_headers CONFIGURE_DEPENDS ${source_dir}/*.h)
+          list(APPEND fuzz_headers ${dir_headers})
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES fuzz_headers)
+    list(APPEND fuzz_sources ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp ${CMAKE_CURRENT_LIST_DIR}/FuzzEvaluator.cpp)
     add_custom_command(
       OUTPUT ${fuzz_exe}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${fuzz_dir}
       COMMAND ${SCHAUBILD_CLANGXX} -std=c++20 -O1 -g
               -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all
               -I${CMAKE_SOURCE_DIR} -I${CMAKE_CURRENT_SOURCE_DIR} ${fuzz_sources} -o ${fuzz_exe}
-      DEPENDS ${fuzz_sources}
-              ${CMAKE_SOURCE_DIR}/evaluation/mathVell.h ${CMAKE_SOURCE_DIR}/evaluation/NumberText.h
-              ${CMAKE_SOURCE_DIR}/rendering/PlotLine.h ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.h
-              ${CMAKE_SOURCE_DIR}/rendering/Renderer.h ${CMAKE_SOURCE_DIR}/platform/Canvas.h
-              ${CMAKE_SOURCE_DIR}/mainwindow/ListFile.h ${CMAKE_SOURCE_DIR}/platform/Cp1252.h
-              ${CMAKE_SOURCE_DIR}/secant/SecantText.h ${CMAKE_CURRENT_SOURCE_DIR}/support/RecordingCanvas.h
+      DEPENDS ${fuzz_sources} ${fuzz_headers}
       COMMENT "Building the evaluation fuzzer with clang"
       VERBATIM)
     add_custom_target(evaluation_fuzzer ALL DEPENDS ${fuzz_exe})
@@ -88,6 +93,21 @@ if(SCHAUBILD_FUZZ)
       math(EXPR seed_index "${seed_index} + 1")
       file(WRITE ${fuzz_seeds}/seed${seed_index} "${seed}")
     endforeach()
+    # The analysis: 0x86 a term, LEx and x0 for the special points; 0x8E the same with a plot
+    # line; 0x90 (0x91 with a decimal point) a term, von, bis and Schritt for the table.
+    string(ASCII 134 points)
+    string(ASCII 142 line_points)
+    string(ASCII 144 table)
+    string(ASCII 145 table_point)
+    foreach(seed
+        "${points}1/3*x^3-3*x\n1\n0" "${points}x/(x+1)/(x-1)\n1/2\n1" "${points}sin(x)\n1/90\n0"
+        "${points}x^4-2*x^2\n1E300\n0" "${points}tan(Pi*x)\n4\n0,25" "${line_points}-x^2+1 [-1;0,5]\n1\n0"
+        "${line_points}sqrt(x)-1\n1\n4" "${line_points}Kreis 1 2 3\n1\n0"
+        "${table}x^2\n-3\n3\n1" "${table}1/x\n-1\n1\n0,1" "${table_point}ln(x)\n0\n2\n0.25"
+        "${table}x\n1E4000\n1E4000\n1" "${table}sin(x)\n0\n1\n1/3")
+      math(EXPR seed_index "${seed_index} + 1")
+      file(WRITE ${fuzz_seeds}/seed${seed_index} "${seed}")
+    endforeach()
 
     set(fuzz_dict ${fuzz_dir}/terms.dict)
     file(WRITE ${fuzz_dict} "")
@@ -101,11 +121,11 @@ if(SCHAUBILD_FUZZ)
       file(APPEND ${fuzz_dict} "\"${word}\"\n")
     endforeach()
 
-    add_test(NAME evaluation_fuzz
-      COMMAND sh -c "mkdir -p corpus && exec \"$0\" corpus \"$1\" -dict=\"$2\" -max_total_time=30 -max_len=8192 -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=./"
-              ${fuzz_exe} ${fuzz_seeds} ${fuzz_dict}
+    math(EXPR fuzz_timeout "${SCHAUBILD_FUZZ_SECONDS} + 90")
+    schaubild_command_test(evaluation_fuzz LABEL fuzz TIMEOUT ${fuzz_timeout}
+      COMMAND sh -c "mkdir -p corpus && exec \"$0\" corpus \"$1\" -dict=\"$2\" -max_total_time=\"\${SCHAUBILD_FUZZ_SECONDS:-$3}\" -max_len=8192 -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=./"
+              ${fuzz_exe} ${fuzz_seeds} ${fuzz_dict} ${SCHAUBILD_FUZZ_SECONDS}
       WORKING_DIRECTORY ${fuzz_dir})
-    set_tests_properties(evaluation_fuzz PROPERTIES TIMEOUT 120)
   else()
     message(STATUS "clang++ not found: the evaluation fuzzer is not built")
   endif()

@@ -1,18 +1,17 @@
-schaubild_test(mainwindow_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp)
-schaubild_test(message_box_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/MessageBoxTest.cpp)
-add_test(NAME program_under_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_e2e.sh $<TARGET_FILE:schaubild>)
-set_tests_properties(program_under_xvfb PROPERTIES TIMEOUT 120)
-add_test(NAME list_file_installed_under_xvfb
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_listfile.sh $<TARGET_FILE:schaubild>)
-# Without root for its own mounts it skips; show that as skipped, not passed.
-set_tests_properties(list_file_installed_under_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
-schaubild_test(print_examples_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintExamplesTest.cpp)
-schaubild_test(graph_print_spooler_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphPrintSpoolerTest.cpp TIMEOUT 120)
-set_tests_properties(graph_print_spooler_test PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-schaubild_test(save_graph_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/SaveGraphTest.cpp LIBS Qt6::Svg)
+schaubild_test(mainwindow_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp)
+schaubild_test(message_box_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/MessageBoxTest.cpp)
+schaubild_command_test(program_under_xvfb LABEL xvfb TIMEOUT 120
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_e2e.sh $<TARGET_FILE:schaubild>)
+# Without root for its own mounts it skips.
+schaubild_command_test(list_file_installed_under_xvfb LABEL xvfb SKIPS TIMEOUT 120
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_listfile.sh $<TARGET_FILE:schaubild>)
+schaubild_test(print_examples_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintExamplesTest.cpp)
+schaubild_test(graph_print_spooler_test LABEL cupsd GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphPrintSpoolerTest.cpp TIMEOUT 120)
+schaubild_test(save_graph_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/SaveGraphTest.cpp LIBS Qt6::Svg)
 # The saved PNG against the clipboard copy on a screen of scale 2 as well.
-add_test(NAME save_graph_png_scale2 COMMAND save_graph_test --gtest_filter=SaveGraph.PngIsTheClipboardPictureAndNothingElseChanges)
-set_tests_properties(save_graph_png_scale2 PROPERTIES TIMEOUT 120 ENVIRONMENT
+schaubild_command_test(save_graph_png_scale2 LABEL quick SKIPS TIMEOUT 120
+  COMMAND save_graph_test --gtest_filter=SaveGraph.PngIsTheClipboardPictureAndNothingElseChanges)
+set_tests_properties(save_graph_png_scale2 PROPERTIES ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/../support/screens-1024x768-dpr2.json;LC_ALL=C.UTF-8")
 # Makes the printed page of the README, not run by ctest.
 add_executable(printed_page ${CMAKE_CURRENT_LIST_DIR}/PrintedPage.cpp)

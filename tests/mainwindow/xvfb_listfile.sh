@@ -16,6 +16,15 @@ fi
 for tool in Xvfb xdotool strace mount; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
 done
+# A namespace of its own does not yet allow mounting (a container without the capability).
+probe=$(mktemp -d)
+if ! { mount -t tmpfs -o size=16k tmpfs "$probe" && umount "$probe" &&
+       mount --bind "$probe" "$probe" && mount -o remount,bind,ro "$probe" && umount "$probe"; } 2>/dev/null; then
+  umount "$probe" 2>/dev/null || true
+  rmdir "$probe"
+  echo "SKIP: cannot mount file systems here"; exit 77
+fi
+rmdir "$probe"
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -40,7 +49,7 @@ mkdir "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-start_xvfb 150 199
+start_xvfb
 
 fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
@@ -55,16 +64,17 @@ start() {
   [ -n "$win" ] || { echo "the main window did not appear"; cat "$work/err.log"; exit 1; }
   app=$(pgrep -P "$tracer" -x schaubild)
   xdotool windowfocus --sync "$win"
-  sleep 0.5
 }
+# The run's first drawing: it has taken the term once the picture is shown, and it is done
+# when the main window is back with the keys.
 type_term() {
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 40 "$1"
   xdotool key Return
-  sleep 1.5
+  wait_for 15 '[ "$(shown Schaubild)" = 1 ] && [ "$(shown Eingabe)" = 1 ] && [ "$(focused)" = Eingabe ]' || true
 }
 ended() {
-  for _ in $(seq 100); do kill -0 "$tracer" 2>/dev/null || break; sleep 0.1; done
+  wait_for 10 '! kill -0 "$tracer" 2>/dev/null' || true
   ! kill -0 "$app" 2>/dev/null && ! kill -0 "$tracer" 2>/dev/null && { wait "$tracer" || true; app= tracer=; }
 }
 # saves LOG FILE: how many renames onto FILE the log shows
@@ -100,7 +110,7 @@ type_term 'sin(x)'
 wx=$(xdotool getwindowgeometry "$win" | sed -n 's/ *Position: \([0-9]*\),.*/\1/p')
 wy=$(xdotool getwindowgeometry "$win" | sed -n 's/ *Position: [0-9]*,\([0-9]*\).*/\1/p')
 xdotool mousemove $((wx + 15)) $((wy + 10)) click 1   # "Datei"
-sleep 0.5
+wait_for 10 '[ -n "$(menu)" ]' || true
 xdotool key Up Return                                  # its last item, "Beenden"
 check "the program ended on Beenden" ended
 check "the list holds the new term before the one read at start" \

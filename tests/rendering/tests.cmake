@@ -1,6 +1,6 @@
 # Plot lines and the renderer against a recording canvas; the QPainter canvas on real images.
-schaubild_test(plotline_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlotLineTest.cpp)
-schaubild_test(renderer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererTest.cpp)
-schaubild_test(qtcanvas_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/QtCanvasTest.cpp LIBS schaubild_gui)
+schaubild_test(plotline_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlotLineTest.cpp)
+schaubild_test(renderer_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererTest.cpp)
+schaubild_test(qtcanvas_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/QtCanvasTest.cpp LIBS schaubild_gui)
 set_tests_properties(qtcanvas_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
-schaubild_test(pointtext_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/PointTextTest.cpp)
+schaubild_test(pointtext_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PointTextTest.cpp)

@@ -1,6 +1,7 @@
 // main() of the tests that need the windows: the offscreen platform, a comma as decimal mark,
 // recorded message boxes, scripted file dialogs, and the four windows created as at start-up.
 #include "tests/support/Gui.h"
+#include "tests/support/SkipStatus.h"
 
 #include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
@@ -84,5 +85,5 @@ int main(int argc, char** argv)
     std::remove(TForm1::ListFileName().c_str());
     CreateAllForms();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return SkipAwareStatus(RUN_ALL_TESTS());
 }

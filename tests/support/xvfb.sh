@@ -1,15 +1,43 @@
-# Sourced by the tests that run the real program: start_xvfb FIRST LAST starts a private X
-# server at 1024 x 768 on the first free display number in FIRST..LAST, sets `xpid` (the caller
-# stops it by that PID) and exports DISPLAY for it.
+# Sourced by the tests that run the real program.
+#
+# start_xvfb starts a private X server at 1024 x 768 on a display number that the server picks
+# itself (-displayfd), so that two tests never share one; it returns once the server accepts
+# clients, sets `xpid` (the caller stops the server by that PID) and exports DISPLAY.
 start_xvfb() {
-  local n display=
-  for n in $(seq "$1" "$2"); do
-    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
-  done
-  [ -n "$display" ] || { echo "no free display"; exit 1; }
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  local dir n=
+  dir=$(mktemp -d)
+  mkfifo "$dir/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
   xpid=$!
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-  export DISPLAY=$display
+  # The server writes its number when it is ready; end of file if it dies first.
+  read -r -t 20 n <"$dir/display" || true
+  rm -rf "$dir"
+  [[ $n =~ ^[0-9]+$ ]] || { echo "Xvfb did not start"; exit 1; }
+  export DISPLAY=:$n
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# wait_for SECONDS CONDITION: evaluates the shell CONDITION every 50 ms until it holds; fails
+# (and says so on standard error) when it still does not after SECONDS, a whole number.
+wait_for() {
+  local deadline=$(( ${EPOCHREALTIME/./} + $1 * 1000000 ))
+  until eval "$2"; do
+    if (( ${EPOCHREALTIME/./} >= deadline )); then
+      echo "waited $1 s in vain for: $2" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# The program's windows as X sees them.
+shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }   # how many titled so
+focused() { xdotool getwindowfocus getwindowname 2>/dev/null; }                  # the title with the keys
+# The open pop-up menu, if any: the program's only window without a title of its own.
+menu() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname '^schaubild$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = schaubild ] && echo "$w"
+  done
+  true
 }
