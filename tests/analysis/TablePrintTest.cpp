@@ -7,6 +7,7 @@
 #include "tests/support/Gui.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 class TablePrint : public SpoolerTest {
@@ -26,7 +27,10 @@ protected:
         SetTextOf(TableForm->EBis, "1");
         SetTextOf(TableForm->ESchritt, "1");
         TableForm->BBerechnenClick(nullptr);
+        WaitForTable();
     }
+    // The table is made beside the user-interface thread.
+    static void WaitForTable() { ASSERT_TRUE(QTest::qWaitFor([] { return !TableForm->Busy(); }, 60000)); }
 };
 
 TEST_F(TablePrint, TheTableIsOneRawDocumentEndedByAFormFeed)
@@ -88,6 +92,7 @@ TEST_F(TablePrint, AnEmptyTablePrintsNothing)
     Form1->Wertetabelle1Click(nullptr);
     SetTextOf(TableForm->ESchritt, "0");
     TableForm->BBerechnenClick(nullptr);
+    WaitForTable();
     TableForm->BDruckenClick(nullptr);
     EXPECT_TRUE(cupsd_.Jobs().empty());
 }
