@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <mutex>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 // What the worker threads share with the object: they outlive it when it goes first.
 struct TLatestWork::Channel {
@@ -44,6 +47,8 @@ void TLatestWork::Start(Work work, unsigned long generation)
 {
     running_ = true;
     std::thread([channel = channel_, work = std::move(work), generation] {
+        // Behind the user-interface thread when both want the processor (Linux: per thread).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
         std::function<void()> apply;
         try {
             apply = work();

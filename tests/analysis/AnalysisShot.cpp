@@ -30,7 +30,7 @@ int main(int argc, char** argv)
             Form1->BesonderePunkte1Click(nullptr);
             if (what == "markiert") {
                 // The points are found beside the drawing; mark them once they are there.
-                auto* poll = new QTimer(&app);
+                auto* poll = new QTimer(qApp);
                 QObject::connect(poll, &QTimer::timeout, [poll] {
                     if (PointsForm->Busy())
                         return;
