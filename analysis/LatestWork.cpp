@@ -77,6 +77,4 @@ void TLatestWork::Finished(unsigned long generation, const std::function<void()>
         if (apply)
             apply();
     }
-    if (!Busy())
-        emit Idle();
 }

@@ -24,10 +24,6 @@ public:
     // Work was asked for whose result has not come back yet.
     bool Busy() const { return wanted_ != handed_; }
 
-signals:
-    // After a result was handed back (or dropped), once nothing is under way.
-    void Idle();
-
 private:
     struct Channel;
     void Start(Work work, unsigned long generation);
