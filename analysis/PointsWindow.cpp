@@ -1,9 +1,13 @@
 #include "analysis/PointsWindow.h"
+#include "analysis/LatestWork.h"
+#include "analysis/ToolPlaces.h"
 #include "analysis/WindowParts.h"
 
 #include "evaluation/NumberText.h"
 #include "mainwindow/Unit1.h"
 #include "platform/QtText.h"
+#include "platform/Screen.h"
+#include "rendering/Surfaces.h"
 #include "secant/SecantText.h"
 
 #include <QCheckBox>
@@ -30,7 +34,7 @@ std::string RangeText(const XRange& r)
 }
 } // namespace
 
-TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent)
+TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent), work_(new TLatestWork(this))
 {
     setWindowTitle(QStringLiteral("Besondere Punkte"));
     setFont(PixelFont("MS Sans Serif", 11));
@@ -54,7 +58,7 @@ TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent)
     button(BSchliessen, "Schließen", &TPointsForm::BSchliessenClick);
     buttons->addStretch(1);
 
-    LBereich = NewNoteLabel(this);
+    LBereich = new TElidedLabel(this);
     Memo1 = NewResultMemo(this);
     LHinweis = NewNoteLabel(this);
     LHinweis->hide();
@@ -68,8 +72,8 @@ TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent)
     layout->addWidget(LHinweis);
 
     // Below the left part of the main window's place (397 x 98 at 318, 163), not over it.
-    move(0, 270);
-    resize(420, 330);
+    move(0, kToolTop);
+    resize(kPointsSize);
 }
 
 void TPointsForm::ShowPointsFor(const ScaleTexts& drawing)
@@ -78,10 +82,28 @@ void TPointsForm::ShowPointsFor(const ScaleTexts& drawing)
     SpecialPointOptions options;
     // At least one sample per pixel of the picture, which is as wide as the screen.
     options.samples = std::max(1601, QGuiApplication::primaryScreen()->geometry().width() + 1);
-    const SpecialPointList found = FindSpecialPointsOfLine(drawing.term, range.from, range.to, options);
-    points_ = found.points;
+    // The same curve over the same range (a secant step, "Alle", the derivative): the list stands.
+    const Request request{drawing.term, range.from, range.to, options.samples};
+    if (request == request_)
+        return;
+    request_ = request;
 
-    LBereich->setText(FromCp("f(x)=" + drawing.term + "   f\xFCr " + RangeText(range)));
+    LBereich->SetFullText(FromCp("f(x)=" + drawing.term + "   f\xFCr " + RangeText(range)));
+    points_.clear();
+    Memo1->setPlainText(BusyText());
+    LHinweis->clear();
+    LHinweis->hide();
+    BMarkieren->setEnabled(false);
+    BKopieren->setEnabled(false);
+    work_->Run([this, term = drawing.term, range, options]() -> std::function<void()> {
+        SpecialPointList found = FindSpecialPointsOfLine(term, range.from, range.to, options);
+        return [this, found = std::move(found)] { ShowPoints(found); };
+    });
+}
+
+void TPointsForm::ShowPoints(const SpecialPointList& found)
+{
+    points_ = found.points;
     std::string text;
     for (const SpecialPoint& p : points_) {
         if (!text.empty())
@@ -97,6 +119,13 @@ void TPointsForm::ShowPointsFor(const ScaleTexts& drawing)
         LHinweis->clear();
         LHinweis->hide();
     }
+    BMarkieren->setEnabled(true);
+    BKopieren->setEnabled(true);
+}
+
+bool TPointsForm::Busy() const
+{
+    return work_->Busy();
 }
 
 std::vector<std::string> TPointsForm::Lines() const
@@ -111,13 +140,23 @@ std::vector<std::string> TPointsForm::Lines() const
 void TPointsForm::BMarkierenClick(QObject*)
 {
     // The secant step's red dots: radius 1/20 cm, coordinates as it writes them.
+    std::vector<std::string> dots;
     for (const SpecialPoint& p : points_)
-        Form1->PlotListAdd("Kreis " + CoordText(double(p.x)) + "  " + CoordText(double(p.y)) + " 1/20");
-    // The dots are list lines: only "Alle" draws them. Checking it draws at once.
-    if (!Form1->CBAlle->isChecked())
-        Form1->CBAlle->setChecked(true);
-    else
+        dots.push_back("Kreis " + CoordText(double(p.x)) + "  " + CoordText(double(p.y)) + " 1/20");
+    if (Form1->CBAlle->isChecked()) {
+        // The list is drawn: the dots join it and stay until the list is changed.
+        for (const std::string& dot : dots)
+            Form1->PlotListAdd(dot);
         Form1->Schaubild1Click(nullptr);
+        return;
+    }
+    // "Alle" stays as the user chose it: the dots go into this picture only, and the next
+    // drawing shows the curve alone again.
+    Form1->Schaubild1Click(nullptr);
+    for (const std::string& dot : dots)
+        PlotOnScreen(false, dot, TPenStyle::psSolid, clBlack, 50, false);
+    Form1->show();
+    BringToFront(this);
 }
 
 void TPointsForm::BKopierenClick(QObject*)
@@ -128,4 +167,14 @@ void TPointsForm::BKopierenClick(QObject*)
 void TPointsForm::BSchliessenClick(QObject*)
 {
     hide();
+}
+
+void TPointsForm::hideEvent(QHideEvent* event)
+{
+    // A closed window wants nothing more; it computes afresh when it opens again.
+    if (work_->Busy()) {
+        work_->Drop();
+        request_ = {};
+    }
+    QWidget::hideEvent(event);
 }

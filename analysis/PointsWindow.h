@@ -2,6 +2,7 @@
 // The window «Besondere Punkte»: zeros, high, low, inflection and saddle points of the curve
 // in the last drawing, marked in the picture or copied on request.
 #include "analysis/SpecialPoints.h"
+#include "analysis/WindowParts.h"
 #include "rendering/Renderer.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class TLatestWork;
 
 class TPointsForm : public QWidget {
     Q_OBJECT
@@ -22,12 +24,15 @@ public:
     QPushButton* BMarkieren;
     QPushButton* BKopieren;
     QPushButton* BSchliessen;
-    QLabel* LBereich;      // the term and the x-range the list is for
+    TElidedLabel* LBereich;   // the term and the x-range the list is for
     QPlainTextEdit* Memo1;
     QLabel* LHinweis;      // says when the list was cut
 
-    // The points of the term and the picture in these texts.
+    // The points of the term and the picture in these texts. They are found beside the
+    // user-interface thread; meanwhile the memo says so, and a newer call replaces an older.
     void ShowPointsFor(const ScaleTexts& drawing);
+    // The points of the last call are still being found.
+    bool Busy() const;
     const std::vector<SpecialPoint>& Points() const { return points_; }
     // The memo's lines, code page 1252.
     std::vector<std::string> Lines() const;
@@ -36,8 +41,21 @@ public:
     void BKopierenClick(QObject* Sender);
     void BSchliessenClick(QObject* Sender);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    struct Request {
+        std::string term;
+        long double from = 0, to = 0;
+        int samples = 0;
+        bool operator==(const Request&) const = default;
+    };
+    void ShowPoints(const SpecialPointList& found);
+
     std::vector<SpecialPoint> points_;
+    Request request_;
+    TLatestWork* work_;
 };
 
 extern TPointsForm* PointsForm;

@@ -1,8 +1,11 @@
 #include "analysis/TableWindow.h"
+#include "analysis/LatestWork.h"
+#include "analysis/ToolPlaces.h"
 #include "analysis/WindowParts.h"
 
 #include "analysis/SpecialPoints.h"
 #include "listwindow/RawPrint.h"
+#include "platform/Dialogs.h"
 #include "platform/QtText.h"
 
 #include <QClipboard>
@@ -18,7 +21,7 @@
 
 TTableForm* TableForm = nullptr;
 
-TTableForm::TTableForm(QWidget* parent) : QWidget(parent)
+TTableForm::TTableForm(QWidget* parent) : QWidget(parent), work_(new TLatestWork(this))
 {
     setWindowTitle(QStringLiteral("Wertetabelle"));
     setFont(PixelFont("MS Sans Serif", 11));
@@ -52,7 +55,7 @@ TTableForm::TTableForm(QWidget* parent) : QWidget(parent)
     button(BSchliessen, "Schließen", &TTableForm::BSchliessenClick);
     row->addStretch(1);
 
-    LTerm = NewNoteLabel(this);
+    LTerm = new TElidedLabel(this);
     Memo1 = NewResultMemo(this);
     LHinweis = NewNoteLabel(this);
     LHinweis->setWordWrap(true);
@@ -69,8 +72,8 @@ TTableForm::TTableForm(QWidget* parent) : QWidget(parent)
     SetTabOrder({EVon, EBis, ESchritt, BBerechnen, BKopieren, BDrucken, BSchliessen, Memo1});
 
     // Right of the points window and below the main window's place (397 x 98 at 318, 163).
-    move(430, 270);
-    resize(590, 440);
+    move(kPointsSize.width() + kToolGap, kToolTop);
+    resize(kTableSize);
 }
 
 bool TTableForm::eventFilter(QObject* watched, QEvent* event)
@@ -88,7 +91,7 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
 void TTableForm::SetTerm(const std::string& term)
 {
     term_ = term;
-    LTerm->setText(FromCp("f(x)=" + term));
+    LTerm->SetFullText(FromCp("f(x)=" + term));
 }
 
 std::vector<std::string> TTableForm::Lines() const
@@ -103,18 +106,56 @@ std::vector<std::string> TTableForm::Lines() const
 
 void TTableForm::BBerechnenClick(QObject*)
 {
-    table_ = MakeValueTable(CurveTerm(term_), TextOf(EVon), TextOf(EBis), TextOf(ESchritt));
-    std::string text;
-    if (!table_.rows.empty()) {
-        for (const std::string& line : TableLines(table_)) {
-            if (!text.empty())
-                text += '\n';
-            text += line;
+    const Request request{term_, TextOf(EVon), TextOf(EBis), TextOf(ESchritt)};
+    // The same term and fields: the table stands (a secant step redraws the same curve).
+    if (request == request_)
+        return;
+    request_ = request;
+    table_ = {};
+    Memo1->setPlainText(BusyText());
+    LHinweis->clear();
+    LHinweis->hide();
+    BKopieren->setEnabled(false);
+    BDrucken->setEnabled(false);
+    work_->Run([this, request]() -> std::function<void()> {
+        ValueTable table = MakeValueTable(CurveTerm(request.term), request.from, request.to, request.step);
+        std::string text;
+        if (!table.rows.empty()) {
+            for (const std::string& line : TableLines(table)) {
+                if (!text.empty())
+                    text += '\n';
+                text += line;
+            }
         }
-    }
-    Memo1->setPlainText(FromCp(text));
+        return [this, table = std::move(table), text = FromCp(text)]() mutable {
+            ShowTable(std::move(table), text);
+        };
+    });
+}
+
+void TTableForm::ShowTable(ValueTable table, const QString& text)
+{
+    table_ = std::move(table);
+    Memo1->setPlainText(text);
     LHinweis->setText(FromCp(table_.message));
     LHinweis->setVisible(!table_.message.empty());
+    BKopieren->setEnabled(true);
+    BDrucken->setEnabled(true);
+}
+
+bool TTableForm::Busy() const
+{
+    return work_->Busy();
+}
+
+void TTableForm::hideEvent(QHideEvent* event)
+{
+    // A closed window wants nothing more; it computes afresh when it opens again.
+    if (work_->Busy()) {
+        work_->Drop();
+        request_ = {};
+    }
+    QWidget::hideEvent(event);
 }
 
 void TTableForm::BKopierenClick(QObject*)
@@ -132,7 +173,12 @@ void TTableForm::BDruckenClick(QObject*)
     for (const std::string& line : TableLines(table_))
         document += "      " + line + "\r\n";
     document += '\f';
-    PrintToDefaultPrinter(document);
+    const TRawPrintResult result = PrintToDefaultPrinter(document);
+    if (result != TRawPrintResult::Printed)
+        ShowMessage(std::string("Die Tabelle kann nicht gedruckt werden: ")
+                    + (result == TRawPrintResult::NoPrinter
+                           ? "Es ist kein Drucker eingerichtet."
+                           : "Der Drucker hat den Auftrag nicht angenommen."));
 }
 
 void TTableForm::BSchliessenClick(QObject*)

@@ -1,6 +1,7 @@
 #pragma once
 // The window «Wertetabelle»: x | f(x) | f'(x) from «von» to «bis» in steps of «Schritt».
 #include "analysis/ValueTable.h"
+#include "analysis/WindowParts.h"
 
 #include <QWidget>
 #include <string>
@@ -11,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TLatestWork;
 
 class TTableForm : public QWidget {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     QPushButton* BKopieren;
     QPushButton* BDrucken;
     QPushButton* BSchliessen;
-    QLabel* LTerm;
+    TElidedLabel* LTerm;
     QPlainTextEdit* Memo1;
     QLabel* LHinweis;      // why the table is missing or shorter than asked
 
@@ -36,17 +38,30 @@ public:
     // The memo's lines, code page 1252.
     std::vector<std::string> Lines() const;
 
+    // The table is made beside the user-interface thread; meanwhile the memo says so, and a
+    // newer press replaces an older one.
     void BBerechnenClick(QObject* Sender);
+    // The table of the last press is still being made.
+    bool Busy() const;
     void BKopierenClick(QObject* Sender);
     void BDruckenClick(QObject* Sender);
     void BSchliessenClick(QObject* Sender);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    struct Request {
+        std::string term, from, to, step;
+        bool operator==(const Request&) const = default;
+    };
+    void ShowTable(ValueTable table, const QString& text);
+
     std::string term_;
     ValueTable table_;
+    Request request_;
+    TLatestWork* work_;
 };
 
 extern TTableForm* TableForm;

@@ -3,14 +3,20 @@
 #include "platform/QtText.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 
-// The list window's look: a fixed-width face, so that numbers line up; read-only, no wrap.
+// Shown in a result memo while its work runs beside the drawing.
+inline QString BusyText() { return FromCp("wird berechnet \x85"); }
+
+// The list window's look: a fixed-width face, so that numbers line up; read-only. A line
+// wider than the window goes on below rather than past the edge.
 inline QPlainTextEdit* NewResultMemo(QWidget* parent)
 {
     auto* memo = new QPlainTextEdit(parent);
     memo->setFont(PixelFont("Courier New", 13, true));
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memo->setReadOnly(true);
     memo->setTabChangesFocus(true);
     return memo;
@@ -24,3 +30,31 @@ inline QLabel* NewNoteLabel(QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     return label;
 }
+
+// One line that never widens its window: what does not fit is left out in the middle (the
+// term's start and the range stay readable), and the whole text is the tool tip.
+class TElidedLabel : public QLabel {
+public:
+    explicit TElidedLabel(QWidget* parent) : QLabel(parent)
+    {
+        setContentsMargins(4, 2, 4, 2);
+        setTextFormat(Qt::PlainText);
+    }
+    void SetFullText(const QString& text)
+    {
+        setText(text);
+        setToolTip(text);
+    }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+};

@@ -12,7 +12,7 @@
 
 #include "evaluation/NumberText.h"
 
-std::string LastError;
+thread_local std::string LastError;
 
 namespace {
 

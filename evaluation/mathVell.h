@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-extern std::string LastError;                 // the evaluator's last message, code page 1252 bytes
+extern thread_local std::string LastError;    // the evaluator's last message, code page 1252 bytes
 void ReportError(const std::string& message);
 long double TermValue(const std::string& term, long double x);
 long double TermNumber(const std::string& term);

@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TForm3* Form3 = nullptr;
 
@@ -69,7 +70,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent)
     auto button = [this](QPushButton*& b, const char* caption, int width,
                          void (TForm3::*handler)(QObject*)) {
         b = new QPushButton(QString::fromLatin1(caption), Panel1);
-        b->resize(width, 20);
+        // As made, unless the caption needs more at this screen's scale: it keeps a margin.
+        b->resize(std::max(width, b->fontMetrics().horizontalAdvance(b->text()) + 12), 20);
         // Enter on a focused button presses it, as on the buttons of a form.
         b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QtText.h"
 #include "platform/Screen.h"
+#include "platform/WindowPlace.h"
 #include "rendering/Surfaces.h"
 #include "rendering/Unit2.h"
 #include "secant/Unit4.h"
@@ -365,8 +366,9 @@ void TForm1::Beenden1Click(QObject*)
 
 void TForm1::MoveToTopLeft()
 {
-    QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.left(), screen.top());
+    // The corner of the area left to windows, not under a panel.
+    const QRect area = AvailableArea(this);
+    move(area.left(), area.top());
 }
 
 // ---- the drawing command and the input handlers ----

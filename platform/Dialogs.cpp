@@ -50,6 +50,8 @@ void ShowMessage(const std::string& cp1252Text)
     // that looks like markup (a path holding "<b>") for rich text.
     QWidget* parent = QApplication::activeWindow();
     QDialog box(parent);
+    // A box to read and close: no minimise or maximise button.
+    box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(QStringLiteral("Schaubild"));
     auto* label = new QLabel;

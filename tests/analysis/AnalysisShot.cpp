@@ -28,8 +28,17 @@ int main(int argc, char** argv)
             Form1->Wertetabelle1Click(nullptr);
         } else {
             Form1->BesonderePunkte1Click(nullptr);
-            if (what == "markiert")
-                PointsForm->BMarkieren->click();
+            if (what == "markiert") {
+                // The points are found beside the drawing; mark them once they are there.
+                auto* poll = new QTimer(qApp);
+                QObject::connect(poll, &QTimer::timeout, [poll] {
+                    if (PointsForm->Busy())
+                        return;
+                    poll->stop();
+                    PointsForm->BMarkieren->click();
+                });
+                poll->start(20);
+            }
         }
     });
     return app.exec();

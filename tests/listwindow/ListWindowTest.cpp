@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,10 +122,15 @@ TEST_F(ListWindow, LayoutAsDesigned)
         {Form3->BAbbruch, "Abbruch", 145, 50},                {Form3->BSpeichern, "Speichern", 195, 65},
         {Form3->BEinlesen, "Einlesen", 260, 48},              {Form3->BDrucken, "Drucken", 308, 57},
     };
+    // The made widths, unless a caption needs more to keep a margin of 6 pixels either side;
+    // then the buttons right of it move on.
+    int left = 0;
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->parentWidget(), Form3->Panel1) << b.caption;
         EXPECT_EQ(b.button->text(), QString::fromLatin1(b.caption));
-        EXPECT_EQ(b.button->geometry(), QRect(b.left, 0, b.width, 20)) << b.caption;
+        const int width = std::max(b.width, b.button->fontMetrics().horizontalAdvance(b.button->text()) + 12);
+        EXPECT_EQ(b.button->geometry(), QRect(left, 0, width, 20)) << b.caption;
+        left += width;
     }
 
     QWidget* order[] = {Form3->BZurueck, Form3->BOk, Form3->BSpeichern, Form3->BEinlesen,

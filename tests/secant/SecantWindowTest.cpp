@@ -172,7 +172,10 @@ TEST_F(SecantWindow, OpeningFromTheMainMenu)
     EXPECT_EQ(Form1->pos(), QPoint(0, 0));
     EXPECT_TRUE(Form4->isVisible());
     EXPECT_EQ(Form4->geometry().top(), 768 - 200);
-    EXPECT_EQ(Form4->pos().x(), 246);
+    // Its upper 200 pixels are all of it, so that it keeps inside the screen; its left stays
+    // where the screen is wide enough for it.
+    EXPECT_EQ(Form4->frameGeometry().bottom(), 767);
+    EXPECT_EQ(Form4->pos().x(), std::min(246, 1024 - Form4->frameGeometry().width()));
     EXPECT_EQ(Form4->focusWidget(), Form4->EStart1);
     EXPECT_EQ(Form4->RadioGroup1->ItemIndex(), 0);
     // A chosen method stays.
@@ -588,7 +591,9 @@ TEST_F(SecantWindow, ExampleOfTheMainMenu)
     EXPECT_EQ(Text(Form4->EStart1), "1");
     EXPECT_EQ(Text(Form4->EStart2), "2");
     EXPECT_TRUE(Form4->isVisible());
-    EXPECT_EQ(Form4->pos(), QPoint(300, 400));
+    // Where it stood, as far as the screen allows.
+    EXPECT_EQ(Form4->pos(), QPoint(std::min(300, 1024 - Form4->frameGeometry().width()),
+                                   std::min(400, 768 - Form4->frameGeometry().height())));
     EXPECT_EQ(Form4->RadioGroup1->ItemIndex(), -1);
     EXPECT_EQ(StepIndex, 5);
     EXPECT_TRUE(Form1->CBAlle->isChecked());

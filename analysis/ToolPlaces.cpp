@@ -1,0 +1,47 @@
+#include "analysis/ToolPlaces.h"
+
+#include <algorithm>
+
+namespace {
+// The rows of the area that the secant window leaves free: the larger part above or below it.
+QRect FreeBand(const ToolRoom& room)
+{
+    const QRect& area = room.area;
+    if (room.secantFrame.isEmpty() || !room.secantFrame.intersects(area))
+        return area;
+    const QRect above(area.left(), area.top(), area.width(), room.secantFrame.top() - area.top());
+    const QRect below(area.left(), room.secantFrame.bottom() + 1, area.width(),
+                      area.bottom() - room.secantFrame.bottom());
+    return above.height() >= below.height() ? above : below;
+}
+
+// A window of this column range and wanted height in the band: at its designed top where it
+// fits there, moved below the main window rather than over it, and only as high as the band.
+QRect PlaceInBand(const QRect& band, const QRect& mainFrame, int left, int width, int height)
+{
+    const int bottom = band.bottom() + 1;
+    int top = std::clamp(kToolTop, band.top(), std::max(band.top(), bottom - kToolMinHeight));
+    const QRect columns(left, band.top(), width, band.height());
+    if (!mainFrame.isEmpty() && mainFrame.intersects(columns) && mainFrame.bottom() >= top
+        && mainFrame.top() < top + height && mainFrame.bottom() + 1 + kToolMinHeight <= bottom)
+        top = std::max(top, mainFrame.bottom() + 1);
+    return QRect(left, top, width, std::max(1, std::min(height, bottom - top)));
+}
+} // namespace
+
+std::pair<QRect, QRect> ToolFrames(const ToolRoom& room, QSize points, QSize table)
+{
+    const QRect band = FreeBand(room);
+    int pw = std::min(points.width(), band.width());
+    int tw = table.width();
+    // Too narrow for both as made: the table gives way first, then the list of points.
+    if (pw + kToolGap + tw > band.width())
+        tw = std::max(kToolMinWidth, band.width() - pw - kToolGap);
+    if (pw + kToolGap + tw > band.width())
+        pw = std::max(kToolMinWidth, band.width() - kToolGap - tw);
+    const int left = band.left();
+    const int tableLeft = std::min(left + pw + kToolGap, band.right() + 1 - std::min(tw, band.width()));
+    tw = std::min(tw, band.right() + 1 - tableLeft);
+    return {PlaceInBand(band, room.mainFrame, left, pw, points.height()),
+            PlaceInBand(band, room.mainFrame, tableLeft, tw, table.height())};
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Where «Besondere Punkte» and «Wertetabelle» stand: side by side below the main window's
+// place, inside the screen, clear of the secant window (which stays on top of them).
+#include <QRect>
+#include <QSize>
+#include <utility>
+
+struct ToolRoom {
+    QRect area;          // what the screen leaves to windows
+    QRect mainFrame;     // the main window's frame; empty when hidden
+    QRect secantFrame;   // the secant window's frame; empty when hidden
+};
+
+// The outer sizes the two windows are made with, and the least they need to be of use.
+inline constexpr QSize kPointsSize{420, 330};
+inline constexpr QSize kTableSize{680, 440};
+inline constexpr int kToolMinWidth = 260;
+inline constexpr int kToolMinHeight = 150;
+inline constexpr int kToolTop = 270;    // below the main window's place (397 x 98 at 318, 163)
+inline constexpr int kToolGap = 10;
+
+// The frames of the points window (first) and the table window (second).
+std::pair<QRect, QRect> ToolFrames(const ToolRoom& room, QSize points = kPointsSize, QSize table = kTableSize);
