@@ -9,9 +9,9 @@ target_include_directories(analysis_shot PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(analysis_shot PRIVATE schaubild_gui)
 # Window places on three screens: plain 1024 x 768, and 150 % of 1920 x 1080 and 300 % of
 # 3840 x 2160 (both a logical 1280 x 720).
-schaubild_test(window_layout_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowLayoutTest.cpp TIMEOUT 120)
+schaubild_test(window_layout_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowLayoutTest.cpp TIMEOUT 120)
 foreach(screen 1920x1080-dpr1.5 3840x2160-dpr3)
-  add_test(NAME window_layout_test_${screen} COMMAND window_layout_test)
-  set_tests_properties(window_layout_test_${screen} PROPERTIES TIMEOUT 120 ENVIRONMENT
+  schaubild_command_test(window_layout_test_${screen} LABEL quick TIMEOUT 120 COMMAND window_layout_test)
+  set_tests_properties(window_layout_test_${screen} PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screens-${screen}.json;LC_ALL=C.UTF-8")
 endforeach()
