@@ -57,7 +57,7 @@ void ShowShortText()
 }
 
 // The window is open; "Einlesen" picks the file and the text shows.
-void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes)
+void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes, const std::string& shown)
 {
     const std::string path = g_dir + "/liste.txt";
     std::ofstream(path, std::ios::binary) << bytes;
@@ -73,14 +73,37 @@ void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes)
         Form3->repaint();
         Settle();
     }
-    if (Form3->MemoText() != bytes)
+    if (Form3->MemoText() != shown)
         state.SkipWithError("the loaded text differs from the file");
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes.size()));
     Form3->hide();
 }
+void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes)
+{
+    LoadIntoShownWindow(state, bytes, bytes);
+}
 
 void BM_LoadLargestOneLine(benchmark::State& state) { LoadIntoShownWindow(state, OneLine(kMaxListBytes)); }
 void BM_LoadLargestShortLines(benchmark::State& state) { LoadIntoShownWindow(state, ShortLines(kMaxListBytes)); }
+
+// 512 KiB of the shortest lines a file can have: a line end alone, or one character and it.
+std::string Repeated(const char* unit, std::size_t bytes)
+{
+    std::string text;
+    const std::string u(unit);
+    while (text.size() + u.size() <= bytes)
+        text += u;
+    return text;
+}
+void LoadShortest(benchmark::State& state, const char* unit)
+{
+    // The window shows lone CR and LF as CR LF; compare with that.
+    LoadIntoShownWindow(state, Repeated(unit, 512 << 10), NormalizeLineEnds(Repeated(unit, 512 << 10)));
+}
+void BM_LoadEmptyLinesLF(benchmark::State& state) { LoadShortest(state, "\n"); }
+void BM_LoadEmptyLinesCR(benchmark::State& state) { LoadShortest(state, "\r"); }
+void BM_LoadOneCharLinesLF(benchmark::State& state) { LoadShortest(state, "x\n"); }
+void BM_LoadOneCharLinesCRLF(benchmark::State& state) { LoadShortest(state, "x\r\n"); }
 
 // The text field alone, for lines around the limit (the memo shows the text, cursor at the start).
 void BM_MemoShowsOneLine(benchmark::State& state)
@@ -208,8 +231,12 @@ void BM_TermBoxTypeIntoLongestLine(benchmark::State& state)
 
 BENCHMARK(BM_LoadLargestOneLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadLargestShortLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadEmptyLinesLF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadEmptyLinesCR)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadOneCharLinesLF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadOneCharLinesCRLF)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MemoShowsOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)
-    ->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Arg(2 << 20);
+    ->Arg(512 << 10)->Arg(1 << 20)->Arg(4 << 20);
 BENCHMARK(BM_TypeIntoOneLine)->Unit(benchmark::kMillisecond)->Iterations(5)
     ->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20);
 BENCHMARK(BM_OpenWithLargestOneLine)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -199,6 +199,24 @@ std::string EncodeListLines(const std::vector<std::string>& lines)
     return out;
 }
 
+std::string EncodeListFile(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& line : lines) {
+        if (out.size() + line.size() + 2 > kMaxListBytes)
+            break;
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::size_t ListSize(std::string_view crlfText)
+{
+    const bool open = !crlfText.empty() && crlfText.back() != '\n';
+    return crlfText.size() + (open ? 2 : 0);
+}
+
 std::string NormalizeLineEnds(std::string_view bytes)
 {
     bytes = UpToNul(bytes);

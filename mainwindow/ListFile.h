@@ -5,15 +5,22 @@
 #include <string_view>
 #include <vector>
 
-// The most a list (the list file or a loaded list) may hold; a larger one is refused rather
-// than freezing the window.
-constexpr std::size_t kMaxListBytes = 512 * 1024;
+// The most a list may hold, counted with CR LF line ends: the list file, a list loaded or saved
+// in the list window, and the list it hands to the main window. The program writes no larger
+// list, so it reads back every list it wrote; a larger file is refused rather than freezing the
+// windows.
+constexpr std::size_t kMaxListBytes = 2 * 1024 * 1024;
 
 // Text up to the first NUL, split at CR LF, lone CR and lone LF; a last line without
 // line end still counts; an empty text gives no lines.
 std::vector<std::string> DecodeListLines(std::string_view bytes);
 // Every line followed by CR LF.
 std::string EncodeListLines(const std::vector<std::string>& lines);
+// The same for the list file: the lines from the first on that fit into kMaxListBytes. The list
+// is newest first, so what is left out is the oldest history.
+std::string EncodeListFile(const std::vector<std::string>& lines);
+// The size a text with CR LF line ends has as a list: with a line end after its last line too.
+std::size_t ListSize(std::string_view crlfText);
 // Text up to the first NUL with every lone CR or LF turned into CR LF.
 std::string NormalizeLineEnds(std::string_view bytes);
 

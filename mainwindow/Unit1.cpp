@@ -280,9 +280,7 @@ void TForm1::FormCreate()
     }
     if (load.state != ListFileState::Loaded)
         return;
-    PlotListClear();
-    for (const std::string& line : load.lines)
-        PlotListAdd(line);
+    PlotListSet(load.lines);
 }
 
 void TForm1::FormPaint()
@@ -319,7 +317,7 @@ bool TForm1::SaveListFile(std::string& error)
         return true;
     // The configuration folder may not exist yet.
     return CreateParentFolders(listFilePath_, error) &&
-           WriteFileAtomically(listFilePath_, EncodeListLines(PlotList()), error);
+           WriteFileAtomically(listFilePath_, EncodeListFile(PlotList()), error);
 }
 
 void TForm1::FormDestroy()
