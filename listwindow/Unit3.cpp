@@ -353,17 +353,17 @@ void TForm3::BEinlesenClick(QObject*)
 
 void TForm3::BDruckenClick(QObject*)
 {
-    // Six blanks make the left margin; only the final form feed ends the page.
-    // Every line is still tried after a failure; the user hears of the first one, once.
+    // Six blanks make the left margin; only the final form feed ends the page. A printer that
+    // refused one line refuses the next as well: the first failure ends the printing, and the
+    // user hears of it once.
     TRawPrintResult failure = TRawPrintResult::Printed;
-    auto print = [&](const std::string& text) {
-        const TRawPrintResult r = PrintToDefaultPrinter(text);
-        if (failure == TRawPrintResult::Printed)
-            failure = r;
-    };
-    for (const std::string& line : MemoLines())
-        print("      " + line + "\r\n");
-    print("\f");
+    for (const std::string& line : MemoLines()) {
+        failure = PrintToDefaultPrinter("      " + line + "\r\n");
+        if (failure != TRawPrintResult::Printed)
+            break;
+    }
+    if (failure == TRawPrintResult::Printed)
+        failure = PrintToDefaultPrinter("\f");
     if (failure != TRawPrintResult::Printed)
         ShowMessage(std::string("Die Liste kann nicht gedruckt werden: ")
                     + (failure == TRawPrintResult::NoPrinter
