@@ -332,9 +332,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         error = FileErrorText(EINVAL);
         return false;
     }
-    // A file the user may not write stays as it is, although its folder would allow a rename.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        error = FileErrorText(errno);
+    // A file the user may not write stays as it is, although its folder would allow a rename;
+    // root may write any file, but a file made read-only for everybody is kept for root too.
+    if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        error = FileErrorText((st.st_mode & 0222) == 0 ? EACCES : errno);
         return false;
     }
 
@@ -372,6 +373,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
+std::string ResolvedPath(const std::string& path)
+{
+    std::string target;
+    int err = 0;
+    return ResolveLinks(path, target, err) ? target : path;
+}
+
+bool IsSystemFolder(const std::string& folder)
+{
+    for (std::string_view top : {"/usr", "/opt", "/bin", "/sbin", "/snap"}) {
+        if (folder.compare(0, top.size(), top) == 0 &&
+            (folder.size() == top.size() || folder[top.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
 std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
                              const char* xdgConfigHome, const char* home)
 {
@@ -381,7 +399,9 @@ std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
     if (dot != std::string::npos && dot > 0)
         name.resize(dot);
     std::string beside = folder + name + ".ini";
-    if (exeFolderWritable)
+    // A folder of the system is writable for root, but the list has no place there.
+    const bool ownFolder = !IsSystemFolder(folder);
+    if (exeFolderWritable && ownFolder)
         return beside;
 
     // A relative or empty XDG_CONFIG_HOME is to be ignored.
@@ -391,7 +411,7 @@ std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
     else if (home && home[0] == '/')
         config = std::string(home) + "/.config";
     else
-        return beside;
+        return ownFolder ? beside : std::string();
     while (config.size() > 1 && config.back() == '/')
         config.pop_back();
     if (config != "/")
@@ -457,7 +477,10 @@ bool CreateParentFolders(const std::string& path, std::string& error)
 
 void RemoveStaleTemporaryFiles(const std::string& path, int olderThanSeconds)
 {
-    std::string folder = FolderOf(path);
+    if (path.empty())
+        return;
+    // A save makes its temporary file beside the file a symbolic link points to.
+    std::string folder = FolderOf(ResolvedPath(path));
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;

@@ -42,9 +42,16 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 // permission, a pipe or a device is refused. `error` names the reason on failure.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
+// The file at the end of a chain of symbolic links (the path itself when it is none).
+std::string ResolvedPath(const std::string& path);
+
+// True for the folders of the system (/usr, /opt, /bin, /sbin, /snap and below them).
+bool IsSystemFolder(const std::string& folder);
+
 // Where the list file lives: beside the executable, named like it with ".ini" in place of its
-// extension, when the executable's folder is writable; otherwise in the user's configuration
-// folder (XDG_CONFIG_HOME when it is absolute, else ~/.config) as schaubild/schaubild.ini.
+// extension, when the executable's folder is writable and is the program's own (not a system
+// folder, whoever runs it); otherwise in the user's configuration folder (XDG_CONFIG_HOME when
+// it is absolute, else ~/.config) as schaubild/schaubild.ini. Empty when there is neither.
 std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
                              const char* xdgConfigHome, const char* home);
 // The same with the folder's writability and the environment as they are now.
@@ -64,5 +71,6 @@ ListFileLoad LoadListFile(const std::string& path);
 
 // Creates the missing folders above `path`, readable by their owner only.
 bool CreateParentFolders(const std::string& path, std::string& error);
-// Removes hidden temporary files that a save cut short by a kill left beside `path`.
+// Removes hidden temporary files that a save cut short by a kill left beside `path`, or beside
+// the file it links to.
 void RemoveStaleTemporaryFiles(const std::string& path, int olderThanSeconds);

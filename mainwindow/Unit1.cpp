@@ -315,6 +315,10 @@ bool TForm1::SaveListFile(std::string& error)
 {
     if (keepListFile_)
         return true;
+    if (listFilePath_.empty()) {
+        error = "Es gibt keinen Ordner f\xFCr die Listendatei";
+        return false;
+    }
     // The configuration folder may not exist yet.
     return CreateParentFolders(listFilePath_, error) &&
            WriteFileAtomically(listFilePath_, EncodeListFile(PlotList()), error);
@@ -328,8 +332,9 @@ void TForm1::FormDestroy()
     std::string error;
     if (SaveListFile(error))
         return;
+    // Through a symbolic link, the file that could not be replaced is the one it points to.
     std::string text =
-        "Die Liste kann nicht in \"" + Utf8ToCp1252(listFilePath_) + "\" gespeichert werden";
+        "Die Liste kann nicht in \"" + Utf8ToCp1252(ResolvedPath(listFilePath_)) + "\" gespeichert werden";
     if (closedByUser_)
         ShowMessage(text + ".\r" + error + ".");
     else  // ended by a signal or the session: nobody may be there to close a box

@@ -315,6 +315,40 @@ TEST_F(ListFileIo, StaleTemporaryFilesOfThisProgramAreRemoved)
     EXPECT_TRUE(fs::is_symlink(Path(".schaubild-Lnk123")));
 }
 
+// The temporary files of a save through a symbolic link lie beside the file it points to.
+TEST_F(ListFileIo, StaleTemporaryFilesBesideTheTargetOfALinkAreRemoved)
+{
+    ASSERT_TRUE(fs::create_directory(Path("ziel")));
+    std::ofstream(Path("ziel/liste.ini")) << "x^2\r\n";
+    ASSERT_EQ(::symlink("ziel/liste.ini", Path("schaubild.ini").c_str()), 0);
+    std::ofstream(Path("ziel/.schaubild-a1B2c3")) << "x^2\r\n";
+    const std::time_t elevenMinutesAgo = std::time(nullptr) - 660;
+    timespec times[2] = {{elevenMinutesAgo, 0}, {elevenMinutesAgo, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path("ziel/.schaubild-a1B2c3").c_str(), times, 0), 0);
+    RemoveStaleTemporaryFiles(Path("schaubild.ini"), 600);
+    EXPECT_FALSE(fs::exists(Path("ziel/.schaubild-a1B2c3")));
+    EXPECT_EQ(Slurp(Path("ziel/liste.ini")), "x^2\r\n");
+    EXPECT_EQ(ResolvedPath(Path("schaubild.ini")), Path("ziel/liste.ini"));
+}
+
+// Whoever runs the program, root included, a list file made read-only is not replaced.
+TEST_F(ListFileIo, AFileReadOnlyForEverybodyIsKept)
+{
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(Path("liste.ini"), "alt\r\n", error)) << error;
+    ASSERT_EQ(::chmod(Path("liste.ini").c_str(), 0444), 0);
+    ASSERT_EQ(::symlink("liste.ini", Path("link.ini").c_str()), 0);
+    for (const char* name : {"liste.ini", "link.ini"}) {
+        EXPECT_FALSE(WriteFileAtomically(Path(name), "neu\r\n", error)) << name;
+        EXPECT_EQ(error, "Zugriff verweigert") << name;
+    }
+    EXPECT_EQ(Slurp(Path("liste.ini")), "alt\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("liste.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"link.ini", "liste.ini"}));
+}
+
 TEST_F(ListFileIo, LoadingTellsAMissingFileFromOneThatExistsButIsNotLoaded)
 {
     ASSERT_TRUE(fs::create_directory(Path("folder")));
@@ -366,10 +400,24 @@ struct LocationCase {
 TEST(ListFileLocation, BesideAWritableExecutableElseInTheConfigurationFolder)
 {
     const LocationCase cases[] = {
-        {"writable folder", "/opt/sb/schaubild", true, "/home/u/cfg", "/home/u", "/opt/sb/schaubild.ini"},
-        {"extension replaced", "/opt/sb/schaubild.exe", true, nullptr, nullptr, "/opt/sb/schaubild.ini"},
-        {"dot only in the folder", "/opt/sb.d/schaubild", true, nullptr, nullptr, "/opt/sb.d/schaubild.ini"},
-        {"hidden name keeps its dot", "/opt/.schaubild", true, nullptr, nullptr, "/opt/.schaubild.ini"},
+        {"writable folder", "/home/u/sb/schaubild", true, "/home/u/cfg", "/home/u", "/home/u/sb/schaubild.ini"},
+        {"extension replaced", "/media/stick/schaubild.exe", true, nullptr, nullptr, "/media/stick/schaubild.ini"},
+        {"dot only in the folder", "/srv/sb.d/schaubild", true, nullptr, nullptr, "/srv/sb.d/schaubild.ini"},
+        {"hidden name keeps its dot", "/tmp/.schaubild", true, nullptr, nullptr, "/tmp/.schaubild.ini"},
+        {"a name that only begins like a system folder", "/optional/schaubild", true, nullptr, nullptr,
+         "/optional/schaubild.ini"},
+        {"build tree", "/work/schaubild/build/schaubild", true, "/root/cfg", "/root",
+         "/work/schaubild/build/schaubild.ini"},
+        // Writable for root, but folders of the system, at any depth.
+        {"/usr/bin for root", "/usr/bin/schaubild", true, nullptr, "/root", "/root/.config/schaubild/schaubild.ini"},
+        {"/usr/local/bin for root", "/usr/local/bin/schaubild", true, nullptr, "/root",
+         "/root/.config/schaubild/schaubild.ini"},
+        {"/opt for root", "/opt/sb/schaubild", true, "/home/u/cfg", "/home/u", "/home/u/cfg/schaubild/schaubild.ini"},
+        {"/bin for root", "/bin/schaubild", true, nullptr, "/root", "/root/.config/schaubild/schaubild.ini"},
+        {"/sbin for root", "/sbin/schaubild", true, nullptr, "/root", "/root/.config/schaubild/schaubild.ini"},
+        {"/snap for root", "/snap/schaubild/12/usr/bin/schaubild", true, nullptr, "/root",
+         "/root/.config/schaubild/schaubild.ini"},
+        {"a system folder and no home", "/usr/bin/schaubild", true, nullptr, nullptr, ""},
         {"read-only folder", "/usr/bin/schaubild", false, "/home/u/cfg", "/home/u",
          "/home/u/cfg/schaubild/schaubild.ini"},
         {"trailing slashes", "/usr/bin/schaubild", false, "/home/u/cfg//", "/home/u",
@@ -381,7 +429,9 @@ TEST(ListFileLocation, BesideAWritableExecutableElseInTheConfigurationFolder)
         {"relative variable", "/usr/bin/schaubild", false, "cfg", "/home/u",
          "/home/u/.config/schaubild/schaubild.ini"},
         {"another name, the same file", "/usr/bin/sb", false, "/c", "/home/u", "/c/schaubild/schaubild.ini"},
-        {"no home at all", "/usr/bin/schaubild", false, nullptr, nullptr, "/usr/bin/schaubild.ini"},
+        {"no home at all", "/usr/bin/schaubild", false, nullptr, nullptr, ""},
+        {"no home, own read-only folder", "/media/cd/schaubild", false, nullptr, nullptr,
+         "/media/cd/schaubild.ini"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ListFileLocation(c.exe, c.writable, c.xdgConfigHome, c.home), c.path) << c.name;

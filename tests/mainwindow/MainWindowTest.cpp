@@ -481,6 +481,30 @@ TEST_F(MainWindow, FailedSaveIsToldInABoxWhenTheUserEndsAndOnStandardErrorOtherw
     std::filesystem::remove(path);
 }
 
+// A list file that is a symbolic link: the failed save names the file it points to.
+TEST_F(MainWindow, FailedSaveThroughALinkNamesTheFileItPointsTo)
+{
+    const std::string path = TForm1::ListFileName();
+    std::remove(path.c_str());
+    char tmpl[] = "/tmp/sb-linktarget-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string target = std::string(tmpl) + "/liste.ini";
+    std::ofstream(target, std::ios::binary) << "x^2\r\n";
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);  // kept also when root runs the program
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    Form1->FormCreate();
+    EXPECT_EQ(Form1->PlotList(), std::vector<std::string>{"x^2"});
+    SetList({"sin(x)"});
+    ClearMessages();
+    Form1->close();
+    EXPECT_EQ(RecordedMessages(),
+              std::vector<std::string>{U("Die Liste kann nicht in \"") + target +
+                                       U("\" gespeichert werden.\rZugriff verweigert.")});
+    EXPECT_EQ(Slurp(target), "x^2\r\n");
+    std::remove(path.c_str());
+    std::filesystem::remove_all(tmpl);
+}
+
 TEST_F(MainWindow, StartRemovesTemporaryFilesThatAKilledSaveLeft)
 {
     const std::string path = TForm1::ListFileName();
