@@ -499,5 +499,5 @@ void RemoveStaleTemporaryFiles(const std::string& path, int olderThanSeconds)
 
 std::string FileMessage(const std::string& path, const std::string& what, const std::string& reason)
 {
-    return "Die Datei \"" + Utf8ToCp1252(path) + "\" " + what + ".\r" + reason + ".";
+    return "Die Datei \"" + PathForMessage(path) + "\" " + what + ".\r" + reason + ".";
 }

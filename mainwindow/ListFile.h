@@ -25,7 +25,8 @@ std::size_t ListSize(std::string_view crlfText);
 std::string NormalizeLineEnds(std::string_view bytes);
 
 // «Die Datei "path" what.» and the reason on the next line, code page 1252. File names come
-// from the system in UTF-8; `what` and `reason` are code page 1252.
+// from the system in UTF-8 and keep every character (PathForMessage); `what` and `reason` are
+// code page 1252.
 std::string FileMessage(const std::string& path, const std::string& what, const std::string& reason);
 
 // German reason (code page 1252) for a system error number, for messages about a file.

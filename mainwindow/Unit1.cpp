@@ -273,7 +273,7 @@ void TForm1::FormCreate()
     ListFileLoad load = LoadListFile(listFilePath_);
     keepListFile_ = load.state == ListFileState::TooLarge || load.state == ListFileState::Unreadable;
     if (keepListFile_) {
-        ShowMessage("Die Listendatei \"" + Utf8ToCp1252(listFilePath_) +
+        ShowMessage("Die Listendatei \"" + PathForMessage(listFilePath_) +
                     "\" kann nicht geladen werden.\r" + load.error +
                     ".\rSie bleibt unver\xE4ndert und wird bei Programmende nicht \xFC" "berschrieben.");
         return;
@@ -334,11 +334,11 @@ void TForm1::FormDestroy()
         return;
     // Through a symbolic link, the file that could not be replaced is the one it points to.
     std::string text =
-        "Die Liste kann nicht in \"" + Utf8ToCp1252(ResolvedPath(listFilePath_)) + "\" gespeichert werden";
+        "Die Liste kann nicht in \"" + PathForMessage(ResolvedPath(listFilePath_)) + "\" gespeichert werden";
     if (closedByUser_)
         ShowMessage(text + ".\r" + error + ".");
     else  // ended by a signal or the session: nobody may be there to close a box
-        std::fprintf(stderr, "schaubild: %s: %s.\n", Cp1252ToUtf8(text).c_str(),
+        std::fprintf(stderr, "schaubild: %s: %s.\n", MessageToUtf8(text).c_str(),
                      Cp1252ToUtf8(error).c_str());
 }
 

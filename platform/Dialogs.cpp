@@ -41,7 +41,8 @@ void ShowMessage(const std::string& cp1252Text)
         ShowMessageHook(cp1252Text);
         return;
     }
-    QString text = FromCp(cp1252Text);
+    // File names in the text keep the characters that code page 1252 lacks.
+    QString text = QString::fromStdString(MessageToUtf8(cp1252Text));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
 

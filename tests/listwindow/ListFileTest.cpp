@@ -1,4 +1,5 @@
 #include "mainwindow/ListFile.h"
+#include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,27 @@ TEST_F(ListFileIo, LoadingTellsAMissingFileFromOneThatExistsButIsNotLoaded)
             EXPECT_EQ(load.error, c.error) << c.name;
         }
     }
+}
+
+// A file name in a message shows as it is, also with characters that code page 1252 lacks.
+TEST(ListFileMessage, NamesTheFileWithEveryCharacterOfItsName)
+{
+    struct Case { const char* path; const char* shown; } cases[] = {
+        {"/home/u/\u03A9-Bild f\u00FCr \u00DCbung.png", "/home/u/\u03A9-Bild f\u00FCr \u00DCbung.png"},
+        {"/tmp/\U0001F600 \u20AC \u0416.txt", "/tmp/\U0001F600 \u20AC \u0416.txt"},
+        {"/tmp/\u0081;41;", "/tmp/\u0081;41;"},          // the escape byte itself in a name
+        {"/tmp/kaputt\xFF.txt", "/tmp/kaputt?.txt"},    // not UTF-8 at all
+    };
+    for (const Case& c : cases) {
+        const std::string message = FileMessage(c.path, "kann nicht gespeichert werden", "Zugriff verweigert");
+        EXPECT_EQ(MessageToUtf8(message), std::string("Die Datei \"") + c.shown +
+                                              "\" kann nicht gespeichert werden.\rZugriff verweigert.")
+            << c.path;
+    }
+    // The texts around a name stay code page 1252.
+    EXPECT_EQ(FileMessage("/tmp/a.txt", "kann nicht ge\xF6" "ffnet werden", "Gr\xF6\xDF" "e"),
+              "Die Datei \"/tmp/a.txt\" kann nicht ge\xF6" "ffnet werden.\rGr\xF6\xDF" "e.");
+    EXPECT_EQ(MessageToUtf8("\x80 \xB7 \x81zz;"), "\u20AC \u00B7 \u0081zz;");
 }
 
 TEST(ListFileSize, TextNamesTheLargestUnit)

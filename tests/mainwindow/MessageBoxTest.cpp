@@ -1,6 +1,7 @@
 // The real message box (not the recording hook), offscreen on a 1024 x 768 screen.
 #include "tests/support/Gui.h"
 
+#include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
 #include "platform/QtText.h"
@@ -121,6 +122,15 @@ TEST(MessageBox, ShowsMarkupAsTyped)
     ASSERT_TRUE(seen.open);
     EXPECT_TRUE(seen.plain);
     EXPECT_EQ(seen.text, FromCp(text));
+}
+
+TEST(MessageBox, AFileNameShowsAsItIs)
+{
+    const Seen seen = Look(FileMessage("/home/u/\u03A9-Bild f\u00FCr \u00DCbung.png",
+                                       "kann nicht gespeichert werden", "Zugriff verweigert"));
+    ASSERT_TRUE(seen.open);
+    EXPECT_EQ(seen.text, QString::fromUtf8("Die Datei \"/home/u/\u03A9-Bild f\u00FCr \u00DCbung.png\" "
+                                           "kann nicht gespeichert werden.\nZugriff verweigert."));
 }
 
 TEST(MessageBox, ATextWiderThanTheScreenStaysOnTheScreen)
