@@ -226,13 +226,24 @@ void TForm1::PlotListSet(const std::vector<std::string>& lines)
 
 void TForm1::ReplaceItems(const QStringList& items)
 {
-    // One insertion instead of one per item; the box keeps its text, as when adding one by one.
-    QString text = ComboBox1->currentText();
+    // One insertion instead of one per item; the box keeps its text, as when adding one by one,
+    // and its selection, so that typing after a command still replaces a selected term.
+    QLineEdit* edit = ComboBox1->lineEdit();
+    const QString text = ComboBox1->currentText();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = int(edit->selectedText().size());
+    const int cursor = edit->cursorPosition();
     QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
     ComboBox1->addItems(items);
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(text);
+    if (selectionStart < 0)
+        edit->setCursorPosition(cursor);
+    else if (cursor == selectionStart)
+        edit->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        edit->setSelection(selectionStart, selectionLength);
 }
 
 ScaleTexts TForm1::CurrentScaleTexts() const
