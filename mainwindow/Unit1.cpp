@@ -62,6 +62,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // Outer place as the window was designed; the client area holds the menu and two rows.
     move(318, 163);
     resize(389, menuBar()->sizeHint().height() + 48);
+    KeepMessagesClearOf(this, ComboBox1);
     FormCreate();
 }
 
