@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool x11-utils imagemagick poppler-utils locales
+  xvfb xauth xdotool x11-utils imagemagick poppler-utils locales openbox
   mount procps strace
   qt6-translations-l10n librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
