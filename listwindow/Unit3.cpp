@@ -250,9 +250,10 @@ bool TForm3::TakeOver()
     std::string term = !lines.empty() && !IsBlank(lines[0]) ? lines[0] : std::string();
     std::erase_if(lines, [](const std::string& line) { return IsBlank(line); });
     // The list file could not hold more, and the next start would lose it.
-    if (EncodeListLines(lines).size() > kMaxListBytes) {
+    if (!FitsAList(EncodeListLines(lines))) {
         ShowMessage("Die Liste ist zu gro\xDF und wird nicht \xFC" "bernommen.\rSie darf h\xF6"
-                    "chstens " + SizeText(kMaxListBytes) + " umfassen.");
+                    "chstens " + SizeText(kMaxListBytes) + " umfassen, eine Zeile h\xF6" "chstens "
+                    + SizeText(kMaxLineBytes) + ".");
         return false;
     }
     Form1->PlotListSet(lines);
@@ -264,9 +265,12 @@ bool TForm3::TakeOver()
 bool TForm3::TooLargeToTakeOver() const
 {
     std::size_t bytes = 0;
-    for (const std::string& line : MemoLines())
+    for (const std::string& line : MemoLines()) {
+        if (line.size() > kMaxLineBytes)
+            return true;
         if (!IsBlank(line))
             bytes += line.size() + 2;
+    }
     return bytes > kMaxListBytes;
 }
 
@@ -312,9 +316,10 @@ void TForm3::BSpeichernClick(QObject*)
     std::string error;
     const std::string text = MemoText();
     // "Einlesen" would refuse a larger file.
-    if (ListSize(text) > kMaxListBytes) {
+    if (!FitsAList(text)) {
         ShowMessage(FileMessage(*chosen, "wird nicht gespeichert",
-                                "Die Liste ist gr\xF6\xDF" "er als " + SizeText(kMaxListBytes)));
+                                "Die Liste ist gr\xF6\xDF" "er als " + SizeText(kMaxListBytes)
+                                + " oder hat eine Zeile von mehr als " + SizeText(kMaxLineBytes)));
         return;
     }
     if (!WriteFileAtomically(*chosen, text, error)) {
@@ -334,7 +339,8 @@ void TForm3::BEinlesenClick(QObject*)
     if (!ReadFileBytes(*chosen, bytes, error, kMaxListBytes, &tooLarge)) {
         if (tooLarge)
             ShowMessage(FileMessage(*chosen, "ist zu gro\xDF f\xFCr das Textfeld",
-                                    "Es fasst h\xF6" "chstens " + SizeText(kMaxListBytes)));
+                                    "Es fasst h\xF6" "chstens " + SizeText(kMaxListBytes) + ", eine Zeile h\xF6"
+                                    "chstens " + SizeText(kMaxLineBytes)));
         else
             ShowMessage(FileMessage(*chosen, "kann nicht ge\xF6" "ffnet werden", error));
         return;
@@ -342,9 +348,10 @@ void TForm3::BEinlesenClick(QObject*)
     // Lone line ends become CR LF, and "OK" ends the last line: either may make the text larger
     // than any list the program writes.
     std::string text = NormalizeLineEnds(bytes);
-    if (ListSize(text) > kMaxListBytes) {
+    if (!FitsAList(text)) {
         ShowMessage(FileMessage(*chosen, "ist zu gro\xDF f\xFCr das Textfeld",
-                                "Es fasst h\xF6" "chstens " + SizeText(kMaxListBytes)));
+                                "Es fasst h\xF6" "chstens " + SizeText(kMaxListBytes) + ", eine Zeile h\xF6"
+                                "chstens " + SizeText(kMaxLineBytes)));
         return;
     }
     SetMemoText(text);

@@ -203,6 +203,8 @@ std::string EncodeListFile(const std::vector<std::string>& lines)
 {
     std::string out;
     for (const auto& line : lines) {
+        if (line.size() > kMaxLineBytes)
+            continue;
         if (out.size() + line.size() + 2 > kMaxListBytes)
             break;
         out += line;
@@ -215,6 +217,24 @@ std::size_t ListSize(std::string_view crlfText)
 {
     const bool open = !crlfText.empty() && crlfText.back() != '\n';
     return crlfText.size() + (open ? 2 : 0);
+}
+
+std::size_t LongestLine(std::string_view text)
+{
+    std::size_t longest = 0, start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
+bool FitsAList(std::string_view crlfText)
+{
+    return ListSize(crlfText) <= kMaxListBytes && LongestLine(crlfText) <= kMaxLineBytes;
 }
 
 std::string NormalizeLineEnds(std::string_view bytes)

@@ -10,17 +10,26 @@
 // list, so it reads back every list it wrote; a larger file is refused rather than freezing the
 // windows.
 constexpr std::size_t kMaxListBytes = 2 * 1024 * 1024;
+// The longest line such a list may hold, without its line end: the list window lays out a line
+// as a whole, which for a line of 1 MiB takes about half a second at every key.
+constexpr std::size_t kMaxLineBytes = 512 * 1024;
 
 // Text up to the first NUL, split at CR LF, lone CR and lone LF; a last line without
 // line end still counts; an empty text gives no lines.
 std::vector<std::string> DecodeListLines(std::string_view bytes);
 // Every line followed by CR LF.
 std::string EncodeListLines(const std::vector<std::string>& lines);
-// The same for the list file: the lines from the first on that fit into kMaxListBytes. The list
-// is newest first, so what is left out is the oldest history.
+// The same for the list file: the lines from the first on that fit into kMaxListBytes, without
+// lines longer than kMaxLineBytes (only a pasted term can be one). The list is newest first, so
+// what is left out is the oldest history.
 std::string EncodeListFile(const std::vector<std::string>& lines);
 // The size a text with CR LF line ends has as a list: with a line end after its last line too.
 std::size_t ListSize(std::string_view crlfText);
+// The length of the longest line of a text; CR and LF end a line.
+std::size_t LongestLine(std::string_view text);
+// Whether the text (CR LF line ends) fits a list: at most kMaxListBytes, no line longer than
+// kMaxLineBytes.
+bool FitsAList(std::string_view crlfText);
 // Text up to the first NUL with every lone CR or LF turned into CR LF.
 std::string NormalizeLineEnds(std::string_view bytes);
 

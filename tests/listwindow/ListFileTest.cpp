@@ -65,6 +65,24 @@ TEST(ListFileCodec, EncodeEndsEveryLineWithCrLf)
     EXPECT_EQ(DecodeListLines(EncodeListLines(lines)), lines);
 }
 
+// The list file never holds what the next start or "Einlesen" would refuse.
+TEST(ListFileCodec, TheListFileKeepsTheNewestLinesThatFit)
+{
+    const std::string longest(kMaxLineBytes, 'l');
+    const std::string tooLong(kMaxLineBytes + 1, 'p');
+    EXPECT_EQ(EncodeListFile({"neu", tooLong, longest, "x^2"}), "neu\r\n" + longest + "\r\nx^2\r\n");
+    std::vector<std::string> many(kMaxListBytes / 5 + 1, "x^2");  // 5 bytes each with CR LF
+    many.front() = "neu";
+    const std::string file = EncodeListFile(many);
+    EXPECT_TRUE(FitsAList(file));
+    EXPECT_EQ(file.size(), kMaxListBytes - kMaxListBytes % 5);
+    EXPECT_EQ(file.substr(0, 5), "neu\r\n");
+    EXPECT_EQ(LongestLine("ab\r\nabcd\rabc\nx"), 4u);
+    EXPECT_EQ(ListSize("x^2"), 5u);
+    EXPECT_EQ(ListSize("x^2\r\n"), 5u);
+    EXPECT_EQ(ListSize(""), 0u);
+}
+
 TEST(ListFileCodec, NormalizeTurnsLoneEndsIntoCrLfAndKeepsTheLastEndOrItsLack)
 {
     const std::pair<std::string, std::string> cases[] = {

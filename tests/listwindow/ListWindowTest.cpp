@@ -352,6 +352,7 @@ TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
     WriteBytes(Path("gross-nul.txt"), std::string(kMaxListBytes - 1, 'x') + "\r\n\0");
     WriteBytes(Path("gross-offen.txt"), std::string(kMaxListBytes - 1, 'x'));
     WriteBytes(Path("gross-lf.txt"), std::string(kMaxListBytes / 2 + 1, '\n'));
+    WriteBytes(Path("lange-zeile.txt"), "x^2\r\n" + std::string(kMaxLineBytes + 1, 'x') + "\r\n");
     struct Case {
         bool save;
         std::string path;
@@ -368,17 +369,20 @@ TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
          "Die Datei oder ein Ordner im Pfad ist nicht vorhanden."},
         {false, Path("gross.txt"),
          "Die Datei \"" + Path("gross.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
-         "Es fasst h\xF6" "chstens 2 MiB."},
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
         {false, Path("gross-nul.txt"),
          "Die Datei \"" + Path("gross-nul.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
-         "Es fasst h\xF6" "chstens 2 MiB."},
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
         // Taken over, the last line gets its line end; lone ones become CR LF.
         {false, Path("gross-offen.txt"),
          "Die Datei \"" + Path("gross-offen.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
-         "Es fasst h\xF6" "chstens 2 MiB."},
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
+        {false, Path("lange-zeile.txt"),
+         "Die Datei \"" + Path("lange-zeile.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
         {false, Path("gross-lf.txt"),
          "Die Datei \"" + Path("gross-lf.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
-         "Es fasst h\xF6" "chstens 2 MiB."},
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
     };
     for (const auto& c : cases) {
         ClearMessages();
@@ -401,25 +405,25 @@ TEST_F(ListWindow, TheLargestListsShowWholeAndStayByteExact)
     std::string shortLines;
     for (int i = 0; shortLines.size() + 20 <= kMaxListBytes; ++i)
         shortLines += "1/3*x^3-" + std::to_string(i) + "*x\r\n";
-    shortLines += std::string(kMaxListBytes - shortLines.size(), 'y');
-    const std::string oneLine = std::string(kMaxListBytes - 2, 'x') + "\r\n";
+    shortLines += std::string(kMaxListBytes - shortLines.size() - 2, 'y') + "\r\n";
+    const std::string oneLine = std::string(kMaxLineBytes, 'x') + "\r\n";
     std::string spaced;
-    while (spaced.size() + 8 <= kMaxListBytes)
+    while (spaced.size() + 6 <= kMaxLineBytes)
         spaced += "x^2 + ";
-    spaced += std::string(kMaxListBytes - 2 - spaced.size(), '1');
+    spaced += std::string(kMaxLineBytes - spaced.size(), '1');
     struct Case {
         const char* name;
         std::string bytes;
         QTextOption::WrapMode wrap;
     } cases[] = {
         {"one line", oneLine, QTextOption::WrapAnywhere},
-        {"one line without line end", std::string(kMaxListBytes - 2, 'x'), QTextOption::WrapAnywhere},
+        {"one line without line end", std::string(kMaxLineBytes, 'x'), QTextOption::WrapAnywhere},
         {"one line of words", spaced, QTextOption::WrapAnywhere},
         {"short lines", shortLines, QTextOption::WrapAtWordBoundaryOrAnywhere},
     };
     Form3->show();
     for (const auto& c : cases) {
-        ASSERT_EQ(ListSize(c.bytes), kMaxListBytes) << c.name;
+        ASSERT_TRUE(FitsAList(c.bytes)) << c.name;
         EXPECT_EQ(LoadAndSave(c.bytes), c.bytes) << c.name;
         ProcessEvents();
         EXPECT_EQ(Form3->Memo1->wordWrapMode(), c.wrap) << c.name;
@@ -448,7 +452,7 @@ TEST_F(ListWindow, EveryListTheProgramWritesIsReadBack)
         std::string text;     // in the list window
         const char* drawn;    // a term drawn after "OK", or none
     } cases[] = {
-        {"the largest line that loads", std::string(kMaxListBytes - 2, 'x'), nullptr},
+        {"the longest line that loads", std::string(kMaxLineBytes, 'x'), nullptr},
         {"the largest list and one term more", full, "neu"},
         {"two lists of 100 000 lines pasted together", pasted, nullptr},
     };
@@ -499,35 +503,47 @@ TEST_F(ListWindow, EveryListTheProgramWritesIsReadBack)
 // A text larger than any list the program reads back is neither taken over nor saved.
 TEST_F(ListWindow, ATextTooLargeForAListIsRefused)
 {
-    const std::string text = std::string(kMaxListBytes - 1, 'x');  // "OK" would add CR LF
-    SetPlotList({"sin(x)"}, "sin(x)");
-    Form3->show();
-    Form3->SetMemoText(text);
+    std::string many;
+    while (many.size() < kMaxListBytes)
+        many += "x^2\r\n";
+    struct Text { const char* name; std::string text; } texts[] = {
+        {"too many bytes", many},
+        {"one byte too many once \"OK\" ends the last line", std::string(kMaxListBytes - 2, 'x') + "\r\n" + "y"},
+        {"a line too long", "x^2\r\n" + std::string(kMaxLineBytes + 1, 'x') + "\r\n"},
+    };
     const std::string refused = "Die Liste ist zu gro\xDF und wird nicht \xFC" "bernommen.\r"
-                                "Sie darf h\xF6" "chstens 2 MiB umfassen.";
+                                "Sie darf h\xF6" "chstens 2 MiB umfassen, eine Zeile h\xF6" "chstens 512 KiB.";
     struct Case { const char* name; std::function<void()> press; } cases[] = {
         {"OK", [] { Form3->BOkClick(nullptr); }},
         {"Alle Schaubilder zeigen", [] { Form3->BZurueckClick(nullptr); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    SetPlotList({"sin(x)"}, "sin(x)");
+    Form3->show();
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.name);
+        Form3->SetMemoText(t.text);
+        const std::string shown = Form3->MemoText();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ClearMessages();
+            Form2->hide();
+            c.press();
+            EXPECT_EQ(RecordedMessages(), Lines{refused});
+            EXPECT_TRUE(Form3->isVisible());
+            EXPECT_FALSE(Form2->isVisible());
+            EXPECT_FALSE(Form1->CBAlle->isChecked());
+            EXPECT_EQ(Form1->PlotList(), Lines{"sin(x)"});
+            EXPECT_EQ(Form1->Term(), "sin(x)");
+            EXPECT_EQ(Form3->MemoText(), shown);
+        }
         ClearMessages();
-        Form2->hide();
-        c.press();
-        EXPECT_EQ(RecordedMessages(), Lines{refused});
-        EXPECT_TRUE(Form3->isVisible());
-        EXPECT_FALSE(Form2->isVisible());
-        EXPECT_FALSE(Form1->CBAlle->isChecked());
-        EXPECT_EQ(Form1->PlotList(), Lines{"sin(x)"});
-        EXPECT_EQ(Form1->Term(), "sin(x)");
-        EXPECT_EQ(Form3->MemoText(), text);
+        QueueFileDialogAnswer(Path("gross.txt"));
+        Form3->BSpeichernClick(nullptr);
+        EXPECT_EQ(RecordedMessages(),
+                  Lines{"Die Datei \"" + Path("gross.txt") + "\" wird nicht gespeichert.\r"
+                        "Die Liste ist gr\xF6\xDF" "er als 2 MiB oder hat eine Zeile von mehr als 512 KiB."});
+        EXPECT_FALSE(fs::exists(Path("gross.txt")));
     }
-    ClearMessages();
-    QueueFileDialogAnswer(Path("gross.txt"));
-    Form3->BSpeichernClick(nullptr);
-    EXPECT_EQ(RecordedMessages(), Lines{"Die Datei \"" + Path("gross.txt") + "\" wird nicht gespeichert.\r"
-                                        "Die Liste ist gr\xF6\xDF" "er als 2 MiB."});
-    EXPECT_FALSE(fs::exists(Path("gross.txt")));
 }
 
 TEST_F(ListWindow, OrdinaryLinesWrapAtWordsAndAPastedLongLineAnywhere)
