@@ -1,5 +1,6 @@
-// Times the list window showing the largest list it loads (one long line, or short lines),
-// opening it with a long plot list, and one Enter in the term box with 200 000 list lines.
+// Times the list window showing the largest list it loads (one long line, short lines, and
+// 512 KiB of the shortest lines), opening it with a long plot list, the start with the largest
+// list file, and one Enter in the term box with 200 000 list lines.
 //   ./build/bench/list_bench     (offscreen; set QT_QPA_PLATFORM=xcb to run under an X server)
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
@@ -57,7 +58,7 @@ void ShowShortText()
 }
 
 // The window is open; "Einlesen" picks the file and the text shows.
-void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes)
+void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes, const std::string& shown)
 {
     const std::string path = g_dir + "/liste.txt";
     std::ofstream(path, std::ios::binary) << bytes;
@@ -73,14 +74,37 @@ void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes)
         Form3->repaint();
         Settle();
     }
-    if (Form3->MemoText() != bytes)
+    if (Form3->MemoText() != shown)
         state.SkipWithError("the loaded text differs from the file");
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes.size()));
     Form3->hide();
 }
+void LoadIntoShownWindow(benchmark::State& state, const std::string& bytes)
+{
+    LoadIntoShownWindow(state, bytes, bytes);
+}
 
-void BM_LoadLargestOneLine(benchmark::State& state) { LoadIntoShownWindow(state, OneLine(kMaxListBytes)); }
+void BM_LoadLargestOneLine(benchmark::State& state) { LoadIntoShownWindow(state, OneLine(kMaxLineBytes + 2)); }
 void BM_LoadLargestShortLines(benchmark::State& state) { LoadIntoShownWindow(state, ShortLines(kMaxListBytes)); }
+
+// 512 KiB of the shortest lines a file can have: a line end alone, or one character and it.
+std::string Repeated(const char* unit, std::size_t bytes)
+{
+    std::string text;
+    const std::string u(unit);
+    while (text.size() + u.size() <= bytes)
+        text += u;
+    return text;
+}
+void LoadShortest(benchmark::State& state, const char* unit)
+{
+    // The window shows lone CR and LF as CR LF; compare with that.
+    LoadIntoShownWindow(state, Repeated(unit, 512 << 10), NormalizeLineEnds(Repeated(unit, 512 << 10)));
+}
+void BM_LoadEmptyLinesLF(benchmark::State& state) { LoadShortest(state, "\n"); }
+void BM_LoadEmptyLinesCR(benchmark::State& state) { LoadShortest(state, "\r"); }
+void BM_LoadOneCharLinesLF(benchmark::State& state) { LoadShortest(state, "x\n"); }
+void BM_LoadOneCharLinesCRLF(benchmark::State& state) { LoadShortest(state, "x\r\n"); }
 
 // The text field alone, for lines around the limit (the memo shows the text, cursor at the start).
 void BM_MemoShowsOneLine(benchmark::State& state)
@@ -129,7 +153,7 @@ void OpenWithPlotList(benchmark::State& state, const std::string& bytes)
     }
 }
 
-void BM_OpenWithLargestOneLine(benchmark::State& state) { OpenWithPlotList(state, OneLine(kMaxListBytes)); }
+void BM_OpenWithLargestOneLine(benchmark::State& state) { OpenWithPlotList(state, OneLine(kMaxLineBytes + 2)); }
 void BM_OpenWithLargestShortLines(benchmark::State& state) { OpenWithPlotList(state, ShortLines(kMaxListBytes)); }
 
 // "OK" on the largest list of short lines: the text goes into the term box's list.
@@ -142,6 +166,23 @@ void BM_OkWithLargestShortLines(benchmark::State& state)
         state.ResumeTiming();
         Form3->BOkClick(nullptr);
     }
+}
+
+// The start: the largest list file of short terms read into the term box, the window painted.
+void BM_StartWithLargestList(benchmark::State& state)
+{
+    const std::string path = g_dir + "/start.ini";
+    std::ofstream(path, std::ios::binary) << ShortLines(kMaxListBytes);
+    Form1->show();
+    for (auto _ : state) {
+        ListFileLoad load = LoadListFile(path);
+        Form1->PlotListSet(load.lines);
+        Form1->repaint();
+        Settle();
+        if (load.state != ListFileState::Loaded)
+            state.SkipWithError("the list file was not loaded");
+    }
+    state.counters["lines"] = double(Form1->PlotListCount());
 }
 
 constexpr int kLongList = 200000;
@@ -194,7 +235,7 @@ void BM_EnterWith200000Lines(benchmark::State& state)
 void BM_TermBoxTypeIntoLongestLine(benchmark::State& state)
 {
     Form1->show();
-    Form1->SetTerm(std::string(kMaxListBytes - 2, 'x'));
+    Form1->SetTerm(std::string(kMaxLineBytes, 'x'));
     Form1->ComboBox1->setFocus();
     Form1->repaint();
     Settle();
@@ -208,14 +249,19 @@ void BM_TermBoxTypeIntoLongestLine(benchmark::State& state)
 
 BENCHMARK(BM_LoadLargestOneLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadLargestShortLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadEmptyLinesLF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadEmptyLinesCR)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadOneCharLinesLF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadOneCharLinesCRLF)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MemoShowsOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)
-    ->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Arg(2 << 20);
+    ->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20);
 BENCHMARK(BM_TypeIntoOneLine)->Unit(benchmark::kMillisecond)->Iterations(5)
     ->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20);
 BENCHMARK(BM_OpenWithLargestOneLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenWithLargestShortLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OkWithLargestShortLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TermBoxTypeIntoLongestLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartWithLargestList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PromoteTerm200000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefillTermBox200000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FormPaint200000)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -236,7 +282,7 @@ int main(int argc, char** argv)
     CreateAllForms();
     Form1->show();
     Settle();
-    std::printf("largest list: %zu bytes\n", kMaxListBytes);
+    std::printf("largest list: %zu bytes, longest line: %zu bytes\n", kMaxListBytes, kMaxLineBytes);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -35,6 +35,55 @@ std::pair<std::string, std::string> SplitPath(const std::string& path)
 // a minute). Beyond this length a line breaks anywhere instead; ordinary lines are far shorter.
 constexpr int kLongLine = 4096;
 
+// A line break inside a paragraph, as opposed to the paragraph break between blocks.
+constexpr QChar kLineBreak(0x2028);
+
+// The longest line of a block, whose lines may be broken inside it.
+qsizetype LongestLineOf(const QString& block)
+{
+    qsizetype longest = 0, start = 0;
+    for (;;) {
+        qsizetype end = block.indexOf(kLineBreak, start);
+        longest = std::max(longest, (end < 0 ? block.size() : end) - start);
+        if (end < 0)
+            return longest;
+        start = end + 1;
+    }
+}
+
+// Every paragraph of the text field costs its document several microseconds to make, which
+// half a million empty lines turn into seconds. A text of many lines therefore keeps up to
+// kLinesPerBlock of them in one paragraph, joined by line breaks; MemoText() reads both kinds of
+// break as a line end. Short texts keep one paragraph per line, as typed.
+constexpr int kManyLines = 10000;
+constexpr int kLinesPerBlock = 64;
+constexpr int kCharsPerBlock = 2048;
+
+// `text` with '\n' line ends; returns it with lines grouped into paragraphs when there are many.
+QString GroupLines(const QString& text)
+{
+    if (text.count(QLatin1Char('\n')) <= kManyLines)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    int lines = 0;
+    qsizetype blockStart = 0;
+    for (QChar c : text) {
+        if (c != QLatin1Char('\n')) {
+            out.append(c);
+            continue;
+        }
+        if (++lines >= kLinesPerBlock || out.size() - blockStart >= kCharsPerBlock) {
+            out.append(QLatin1Char('\n'));
+            blockStart = out.size();
+            lines = 0;
+        } else {
+            out.append(kLineBreak);
+        }
+    }
+    return out;
+}
+
 bool HasLongLine(std::string_view text)
 {
     std::size_t start = 0;
@@ -98,7 +147,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent)
         QTextDocument* doc = Memo1->document();
         for (QTextBlock b = doc->findBlock(position); b.isValid() && b.position() <= position + added;
              b = b.next()) {
-            if (b.length() > kLongLine) {
+            if (b.length() > kLongLine && LongestLineOf(b.text()) > kLongLine) {
                 Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
                 return;
             }
@@ -172,7 +221,7 @@ void TForm3::SetMemoText(const std::string& cp1252)
     Memo1->setWordWrapMode(HasLongLine(cp1252) ? QTextOption::WrapAnywhere
                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
     settingText_ = true;
-    Memo1->setPlainText(text);
+    Memo1->setPlainText(GroupLines(text));
     settingText_ = false;
 }
 
@@ -195,15 +244,40 @@ std::vector<std::string> TForm3::MemoLines() const
 
 // ---- buttons ----
 
-void TForm3::BOkClick(QObject*)
+bool TForm3::TakeOver()
 {
     std::vector<std::string> lines = MemoLines();
     // Only a non-blank first line becomes the term.
     std::string term = !lines.empty() && !IsBlank(lines[0]) ? lines[0] : std::string();
     std::erase_if(lines, [](const std::string& line) { return IsBlank(line); });
+    // The list file could not hold more, and the next start would lose it.
+    if (!FitsAList(EncodeListLines(lines))) {
+        ShowMessage("Die Liste ist zu gro\xDF und wird nicht \xFC" "bernommen.\rSie darf h\xF6"
+                    "chstens " + SizeText(kMaxListBytes) + " umfassen, eine Zeile h\xF6" "chstens "
+                    + SizeText(kMaxLineBytes) + ".");
+        return false;
+    }
     Form1->PlotListSet(lines);
     Form1->SetTerm(term);
     hide();
+    return true;
+}
+
+bool TForm3::TooLargeToTakeOver() const
+{
+    std::size_t bytes = 0;
+    for (const std::string& line : MemoLines()) {
+        if (line.size() > kMaxLineBytes)
+            return true;
+        if (!IsBlank(line))
+            bytes += line.size() + 2;
+    }
+    return bytes > kMaxListBytes;
+}
+
+void TForm3::BOkClick(QObject*)
+{
+    TakeOver();
 }
 
 void TForm3::BAbbruchClick(QObject*)
@@ -213,6 +287,11 @@ void TForm3::BAbbruchClick(QObject*)
 
 void TForm3::BZurueckClick(QObject*)
 {
+    // A list too large to take over is refused before anything is drawn.
+    if (TooLargeToTakeOver()) {
+        TakeOver();
+        return;
+    }
     // When "Alle" was unchecked, checking it draws the old list at once.
     Form1->CBAlle->setChecked(true);
     BOkClick(nullptr);
@@ -236,7 +315,15 @@ void TForm3::BSpeichernClick(QObject*)
     if (!chosen)
         return;
     std::string error;
-    if (!WriteFileAtomically(*chosen, MemoText(), error)) {
+    const std::string text = MemoText();
+    // "Einlesen" would refuse a larger file.
+    if (!FitsAList(text)) {
+        ShowMessage(FileMessage(*chosen, "wird nicht gespeichert",
+                                "Die Liste ist gr\xF6\xDF" "er als " + SizeText(kMaxListBytes)
+                                + " oder hat eine Zeile von mehr als " + SizeText(kMaxLineBytes)));
+        return;
+    }
+    if (!WriteFileAtomically(*chosen, text, error)) {
         ShowMessage(FileMessage(*chosen, "kann nicht gespeichert werden", error));
         return;
     }
@@ -253,28 +340,38 @@ void TForm3::BEinlesenClick(QObject*)
     if (!ReadFileBytes(*chosen, bytes, error, kMaxListBytes, &tooLarge)) {
         if (tooLarge)
             ShowMessage(FileMessage(*chosen, "ist zu gro\xDF f\xFCr das Textfeld",
-                                    "Es fasst h\xF6" "chstens " + SizeText(kMaxListBytes)));
+                                    "Es fasst h\xF6" "chstens " + SizeText(kMaxListBytes) + ", eine Zeile h\xF6"
+                                    "chstens " + SizeText(kMaxLineBytes)));
         else
             ShowMessage(FileMessage(*chosen, "kann nicht ge\xF6" "ffnet werden", error));
         return;
     }
-    SetMemoText(NormalizeLineEnds(bytes));
+    // Lone line ends become CR LF, and "OK" ends the last line: either may make the text larger
+    // than any list the program writes.
+    std::string text = NormalizeLineEnds(bytes);
+    if (!FitsAList(text)) {
+        ShowMessage(FileMessage(*chosen, "ist zu gro\xDF f\xFCr das Textfeld",
+                                "Es fasst h\xF6" "chstens " + SizeText(kMaxListBytes) + ", eine Zeile h\xF6"
+                                "chstens " + SizeText(kMaxLineBytes)));
+        return;
+    }
+    SetMemoText(text);
     LastListPath = *chosen;
 }
 
 void TForm3::BDruckenClick(QObject*)
 {
-    // Six blanks make the left margin; only the final form feed ends the page.
-    // Every line is still tried after a failure; the user hears of the first one, once.
+    // Six blanks make the left margin; only the final form feed ends the page. A printer that
+    // refused one line refuses the next as well: the first failure ends the printing, and the
+    // user hears of it once.
     TRawPrintResult failure = TRawPrintResult::Printed;
-    auto print = [&](const std::string& text) {
-        const TRawPrintResult r = PrintToDefaultPrinter(text);
-        if (failure == TRawPrintResult::Printed)
-            failure = r;
-    };
-    for (const std::string& line : MemoLines())
-        print("      " + line + "\r\n");
-    print("\f");
+    for (const std::string& line : MemoLines()) {
+        failure = PrintToDefaultPrinter("      " + line + "\r\n");
+        if (failure != TRawPrintResult::Printed)
+            break;
+    }
+    if (failure == TRawPrintResult::Printed)
+        failure = PrintToDefaultPrinter("\f");
     if (failure != TRawPrintResult::Printed)
         ShowMessage(std::string("Die Liste kann nicht gedruckt werden: ")
                     + (failure == TRawPrintResult::NoPrinter

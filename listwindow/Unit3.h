@@ -50,6 +50,10 @@ protected:
 private:
     // Runs the dialog from LastListPath; nothing when the user cancels.
     std::optional<std::string> AskListPath(FileDialogKind kind);
+    // Hands the text to the main window as its plot list and closes; a list larger than the list
+    // file may hold is refused with a message and nothing changes.
+    bool TakeOver();
+    bool TooLargeToTakeOver() const;
     bool settingText_ = false;
 };
 

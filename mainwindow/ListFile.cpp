@@ -199,6 +199,44 @@ std::string EncodeListLines(const std::vector<std::string>& lines)
     return out;
 }
 
+std::string EncodeListFile(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& line : lines) {
+        if (line.size() > kMaxLineBytes)
+            continue;
+        if (out.size() + line.size() + 2 > kMaxListBytes)
+            break;
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::size_t ListSize(std::string_view crlfText)
+{
+    const bool open = !crlfText.empty() && crlfText.back() != '\n';
+    return crlfText.size() + (open ? 2 : 0);
+}
+
+std::size_t LongestLine(std::string_view text)
+{
+    std::size_t longest = 0, start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
+bool FitsAList(std::string_view crlfText)
+{
+    return ListSize(crlfText) <= kMaxListBytes && LongestLine(crlfText) <= kMaxLineBytes;
+}
+
 std::string NormalizeLineEnds(std::string_view bytes)
 {
     bytes = UpToNul(bytes);
@@ -314,9 +352,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         error = FileErrorText(EINVAL);
         return false;
     }
-    // A file the user may not write stays as it is, although its folder would allow a rename.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        error = FileErrorText(errno);
+    // A file the user may not write stays as it is, although its folder would allow a rename;
+    // root may write any file, but a file made read-only for everybody is kept for root too.
+    if (exists && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        error = FileErrorText((st.st_mode & 0222) == 0 ? EACCES : errno);
         return false;
     }
 
@@ -354,6 +393,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
+std::string ResolvedPath(const std::string& path)
+{
+    std::string target;
+    int err = 0;
+    return ResolveLinks(path, target, err) ? target : path;
+}
+
+bool IsSystemFolder(const std::string& folder)
+{
+    for (std::string_view top : {"/usr", "/opt", "/bin", "/sbin", "/snap"}) {
+        if (folder.compare(0, top.size(), top) == 0 &&
+            (folder.size() == top.size() || folder[top.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
 std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
                              const char* xdgConfigHome, const char* home)
 {
@@ -363,7 +419,9 @@ std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
     if (dot != std::string::npos && dot > 0)
         name.resize(dot);
     std::string beside = folder + name + ".ini";
-    if (exeFolderWritable)
+    // A folder of the system is writable for root, but the list has no place there.
+    const bool ownFolder = !IsSystemFolder(folder);
+    if (exeFolderWritable && ownFolder)
         return beside;
 
     // A relative or empty XDG_CONFIG_HOME is to be ignored.
@@ -373,7 +431,7 @@ std::string ListFileLocation(const std::string& exePath, bool exeFolderWritable,
     else if (home && home[0] == '/')
         config = std::string(home) + "/.config";
     else
-        return beside;
+        return ownFolder ? beside : std::string();
     while (config.size() > 1 && config.back() == '/')
         config.pop_back();
     if (config != "/")
@@ -439,7 +497,10 @@ bool CreateParentFolders(const std::string& path, std::string& error)
 
 void RemoveStaleTemporaryFiles(const std::string& path, int olderThanSeconds)
 {
-    std::string folder = FolderOf(path);
+    if (path.empty())
+        return;
+    // A save makes its temporary file beside the file a symbolic link points to.
+    std::string folder = FolderOf(ResolvedPath(path));
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return;
@@ -458,5 +519,5 @@ void RemoveStaleTemporaryFiles(const std::string& path, int olderThanSeconds)
 
 std::string FileMessage(const std::string& path, const std::string& what, const std::string& reason)
 {
-    return "Die Datei \"" + Utf8ToCp1252(path) + "\" " + what + ".\r" + reason + ".";
+    return "Die Datei \"" + PathForMessage(path) + "\" " + what + ".\r" + reason + ".";
 }

@@ -63,6 +63,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // Outer place as the window was designed; the client area holds the menu and two rows.
     move(318, 163);
     resize(389, menuBar()->sizeHint().height() + 48);
+    KeepMessagesClearOf(this, ComboBox1);
     FormCreate();
 }
 
@@ -227,13 +228,24 @@ void TForm1::PlotListSet(const std::vector<std::string>& lines)
 
 void TForm1::ReplaceItems(const QStringList& items)
 {
-    // One insertion instead of one per item; the box keeps its text, as when adding one by one.
-    QString text = ComboBox1->currentText();
+    // One insertion instead of one per item; the box keeps its text, as when adding one by one,
+    // and its selection, so that typing after a command still replaces a selected term.
+    QLineEdit* edit = ComboBox1->lineEdit();
+    const QString text = ComboBox1->currentText();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = int(edit->selectedText().size());
+    const int cursor = edit->cursorPosition();
     QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
     ComboBox1->addItems(items);
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(text);
+    if (selectionStart < 0)
+        edit->setCursorPosition(cursor);
+    else if (cursor == selectionStart)
+        edit->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        edit->setSelection(selectionStart, selectionLength);
 }
 
 ScaleTexts TForm1::CurrentScaleTexts() const
@@ -274,16 +286,14 @@ void TForm1::FormCreate()
     ListFileLoad load = LoadListFile(listFilePath_);
     keepListFile_ = load.state == ListFileState::TooLarge || load.state == ListFileState::Unreadable;
     if (keepListFile_) {
-        ShowMessage("Die Listendatei \"" + Utf8ToCp1252(listFilePath_) +
+        ShowMessage("Die Listendatei \"" + PathForMessage(listFilePath_) +
                     "\" kann nicht geladen werden.\r" + load.error +
                     ".\rSie bleibt unver\xE4ndert und wird bei Programmende nicht \xFC" "berschrieben.");
         return;
     }
     if (load.state != ListFileState::Loaded)
         return;
-    PlotListClear();
-    for (const std::string& line : load.lines)
-        PlotListAdd(line);
+    PlotListSet(load.lines);
 }
 
 void TForm1::FormPaint()
@@ -318,9 +328,13 @@ bool TForm1::SaveListFile(std::string& error)
 {
     if (keepListFile_)
         return true;
+    if (listFilePath_.empty()) {
+        error = "Es gibt keinen Ordner f\xFCr die Listendatei";
+        return false;
+    }
     // The configuration folder may not exist yet.
     return CreateParentFolders(listFilePath_, error) &&
-           WriteFileAtomically(listFilePath_, EncodeListLines(PlotList()), error);
+           WriteFileAtomically(listFilePath_, EncodeListFile(PlotList()), error);
 }
 
 void TForm1::FormDestroy()
@@ -331,12 +345,13 @@ void TForm1::FormDestroy()
     std::string error;
     if (SaveListFile(error))
         return;
+    // Through a symbolic link, the file that could not be replaced is the one it points to.
     std::string text =
-        "Die Liste kann nicht in \"" + Utf8ToCp1252(listFilePath_) + "\" gespeichert werden";
+        "Die Liste kann nicht in \"" + PathForMessage(ResolvedPath(listFilePath_)) + "\" gespeichert werden";
     if (closedByUser_)
         ShowMessage(text + ".\r" + error + ".");
     else  // ended by a signal or the session: nobody may be there to close a box
-        std::fprintf(stderr, "schaubild: %s: %s.\n", Cp1252ToUtf8(text).c_str(),
+        std::fprintf(stderr, "schaubild: %s: %s.\n", MessageToUtf8(text).c_str(),
                      Cp1252ToUtf8(error).c_str());
 }
 

@@ -74,3 +74,91 @@ std::string Utf8ToCp1252(std::string_view s)
     }
     return out;
 }
+
+namespace {
+constexpr char kEscape = '\x81';
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+} // namespace
+
+std::string PathForMessage(std::string_view s)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char b = s[i];
+        char32_t cp;
+        std::size_t len;
+        if (b < 0x80) { cp = b; len = 1; }
+        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; len = 2; }
+        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; len = 3; }
+        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; len = 4; }
+        else { out += '?'; ++i; continue; }
+        bool bad = i + len > s.size();
+        for (std::size_t k = 1; !bad && k < len; ++k) {
+            unsigned char c = s[i + k];
+            if ((c & 0xC0) != 0x80)
+                bad = true;
+            else
+                cp = (cp << 6) | (c & 0x3F);
+        }
+        if (bad) { out += '?'; ++i; continue; }
+        i += len;
+        auto byte = UnicodeToCp1252(cp);
+        if (byte && *byte != static_cast<unsigned char>(kEscape)) {
+            out += char(*byte);
+            continue;
+        }
+        out += kEscape;
+        std::string digits;
+        for (char32_t v = cp; v || digits.empty(); v >>= 4)
+            digits.insert(digits.begin(), hex[v & 0xF]);
+        out += digits;
+        out += ';';
+    }
+    return out;
+}
+
+std::string MessageToUtf8(std::string_view m)
+{
+    std::string out;
+    out.reserve(m.size());
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        if (m[i] == kEscape) {
+            auto end = m.find(';', i + 1);
+            char32_t cp = 0;
+            bool ok = end != std::string_view::npos && end > i + 1 && end - i <= 7;
+            for (std::size_t k = i + 1; ok && k < end; ++k) {
+                char c = m[k];
+                int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                ok = v >= 0;
+                cp = (cp << 4) | char32_t(v < 0 ? 0 : v);
+            }
+            if (ok && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+                AppendUtf8(out, cp);
+                i = end;
+                continue;
+            }
+        }
+        AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(m[i])));
+    }
+    return out;
+}

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -22,6 +23,56 @@ std::function<std::optional<std::string>(FileDialogKind, const std::string&, con
 std::function<std::optional<FileDialogChoice>(FileDialogKind, const std::string&, const std::string&,
                                               const std::vector<std::string>&)>
     FilteredFileDialogHook;
+
+namespace {
+QPointer<QWidget> clearOfWindow;
+QPointer<QWidget> clearOfLowest;
+
+// Where a box would stand over its parent; moved below the kept area (or above it, or beside
+// it) when it would cover it, always inside the screen's available area.
+void PlaceClearOfMainWindow(QDialog& box, QWidget* parent, QScreen* screen)
+{
+    if (!clearOfWindow || !clearOfLowest || !clearOfWindow->isVisible())
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QRect frame = clearOfWindow->frameGeometry();
+    const QRect kept(frame.topLeft(),
+                     QPoint(frame.right(), clearOfLowest->mapToGlobal(QPoint(0, clearOfLowest->height())).y()));
+    // The box's own frame is not known before it shows; the main window's is a fair guess.
+    const QSize decoration = frame.size() - clearOfWindow->size();
+    box.adjustSize();
+    QRect r(QPoint(0, 0), box.size() + decoration);
+    r.moveCenter(parent && parent->isVisible() ? parent->window()->frameGeometry().center() : avail.center());
+    auto inside = [&](QRect q) {
+        q.moveLeft(std::clamp(q.left(), avail.left(), std::max(avail.left(), avail.right() - q.width() + 1)));
+        q.moveTop(std::clamp(q.top(), avail.top(), std::max(avail.top(), avail.bottom() - q.height() + 1)));
+        return q;
+    };
+    r = inside(r);
+    if (!r.intersects(kept))
+        return;
+    constexpr int gap = 8;
+    QRect below = r, above = r, right = r, left = r;
+    below.moveTop(kept.bottom() + 1 + gap);
+    above.moveBottom(kept.top() - 1 - gap);
+    right.moveLeft(kept.right() + 1 + gap);
+    left.moveRight(kept.left() - 1 - gap);
+    for (const QRect& q : {below, above, right, left}) {
+        if (avail.contains(q)) {
+            box.move(q.topLeft());
+            return;
+        }
+    }
+    const QRect fallback = inside(below);
+    box.move(fallback.topLeft());
+}
+} // namespace
+
+void KeepMessagesClearOf(QWidget* window, QWidget* lowest)
+{
+    clearOfWindow = window;
+    clearOfLowest = lowest;
+}
 
 std::string MessageLines(std::initializer_list<const char*> utf8Lines)
 {
@@ -42,7 +93,8 @@ void ShowMessage(const std::string& cp1252Text)
         ShowMessageHook(cp1252Text);
         return;
     }
-    QString text = FromCp(cp1252Text);
+    // File names in the text keep the characters that code page 1252 lacks.
+    QString text = QString::fromStdString(MessageToUtf8(cp1252Text));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
 
@@ -84,6 +136,7 @@ void ShowMessage(const std::string& cp1252Text)
     layout->addWidget(buttons);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons->button(QDialogButtonBox::Ok)->setFocus();
+    PlaceClearOfMainWindow(box, parent, screen);
     box.exec();
 }
 

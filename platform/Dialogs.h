@@ -9,6 +9,12 @@
 // UTF-8 lines joined by CR, the line break of a message, as code page 1252.
 std::string MessageLines(std::initializer_list<const char*> utf8Lines);
 
+class QWidget;
+
+// Message boxes keep clear of `window` from its top down to the bottom of `lowest` (the main
+// window's menu and term row), so the user still sees what the message is about.
+void KeepMessagesClearOf(QWidget* window, QWidget* lowest);
+
 // A message box with one OK button. The text is code page 1252; a CR inside it breaks the line.
 void ShowMessage(const std::string& cp1252Text);
 // When set, ShowMessage hands the text to the hook instead of opening a box.

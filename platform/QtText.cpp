@@ -88,11 +88,16 @@ void RestrictToCp1252(QPlainTextEdit* edit)
                          cur.setPosition(position);
                          cur.setPosition(end, QTextCursor::KeepAnchor);
                          QString inserted = cur.selectedText();
-                         if (FitsCp1252(inserted))
+                         // selectedText() shows paragraph breaks as U+2029; line breaks inside a
+                         // paragraph (U+2028) are the list window's. Text that only holds them
+                         // and code page 1252 is not inserted a second time.
+                         auto isBreak = [](QChar c) { return c == QChar(0x2029) || c == QChar(0x2028); };
+                         if (std::all_of(inserted.begin(), inserted.end(), [&](QChar c) {
+                                 return isBreak(c) || UnicodeToCp1252(c.unicode());
+                             }))
                              return;
                          QString kept;
                          for (QChar c : inserted) {
-                             // selectedText() shows paragraph breaks as U+2029
                              if (c == QChar(0x2029))
                                  kept.append(QChar('\n'));
                              else if (UnicodeToCp1252(c.unicode()))

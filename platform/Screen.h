@@ -5,7 +5,8 @@ class QWidget;
 void BringToFront(QWidget* window);
 
 // Puts the keyboard focus into `control`, in front of its window. A command that does this last
-// has the last word: paints that arrive after it must not move the focus, so FocusHeld() is
-// true until the user's next key or mouse press.
+// has the last word: paints and window activations that the program's own commands caused must
+// not move the focus, so FocusHeld() is true until the user's next key or mouse press, or until
+// the user activates another window in any way the window system offers (a title bar clicked).
 void HoldFocus(QWidget* control);
 bool FocusHeld();

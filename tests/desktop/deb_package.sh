@@ -90,5 +90,25 @@ if [ $readonly_bin = 1 ]; then
     "[ \"\$(od -An -c '$work/config/schaubild/schaubild.ini' | tr -s ' ' | tr -d '\n')\" = ' x ^ 2 \r \n' ]"
   check "nothing was written beside the program" "[ \"\$(ls -A '$bin')\" = schaubild ]"
 fi
+# Run as root from a system folder that root may write (the unpacked program seen at
+# /usr/local/bin in a private mount namespace), the list still goes to the configuration folder.
+if [ "$(id -u)" = 0 ] && unshare -m --propagation private true 2>/dev/null; then
+  mkdir -p "$work/config-root"
+  HOME=$work/home XDG_CONFIG_HOME=$work/config-root LC_ALL=C.UTF-8 \
+    unshare -m --propagation private bash -c \
+      'mount --bind "$1" /usr/local/bin && exec /usr/local/bin/schaubild' _ "$bin" \
+      >"$work/out-root.log" 2>&1 &
+  app=$!
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1 || true)
+  check "run as root from /usr/local/bin, the program shows its main window" "[ -n '$win' ]"
+  kill -TERM "$app"
+  wait "$app" || true
+  app=
+  check "run as root from /usr/local/bin, nothing was written beside the program" "[ \"\$(ls -A '$bin')\" = schaubild ]"
+  check "run as root from /usr/local/bin, the list is kept in XDG_CONFIG_HOME" \
+    "[ -f '$work/config-root/schaubild/schaubild.ini' ]"
+else
+  echo "note: not root or no private mounts; the run from a system folder is left out"
+fi
 [ $fail = 0 ] || cat "$work/out.log"
 exit $fail

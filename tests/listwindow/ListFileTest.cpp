@@ -1,4 +1,5 @@
 #include "mainwindow/ListFile.h"
+#include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,24 @@ TEST(ListFileCodec, EncodeEndsEveryLineWithCrLf)
 
     const Lines lines = {"x^2", "", "  ", "  x^2  ", "f(x)=\xB7\xE4", "-x [-1;1]"};
     EXPECT_EQ(DecodeListLines(EncodeListLines(lines)), lines);
+}
+
+// The list file never holds what the next start or "Einlesen" would refuse.
+TEST(ListFileCodec, TheListFileKeepsTheNewestLinesThatFit)
+{
+    const std::string longest(kMaxLineBytes, 'l');
+    const std::string tooLong(kMaxLineBytes + 1, 'p');
+    EXPECT_EQ(EncodeListFile({"neu", tooLong, longest, "x^2"}), "neu\r\n" + longest + "\r\nx^2\r\n");
+    std::vector<std::string> many(kMaxListBytes / 5 + 1, "x^2");  // 5 bytes each with CR LF
+    many.front() = "neu";
+    const std::string file = EncodeListFile(many);
+    EXPECT_TRUE(FitsAList(file));
+    EXPECT_EQ(file.size(), kMaxListBytes - kMaxListBytes % 5);
+    EXPECT_EQ(file.substr(0, 5), "neu\r\n");
+    EXPECT_EQ(LongestLine("ab\r\nabcd\rabc\nx"), 4u);
+    EXPECT_EQ(ListSize("x^2"), 5u);
+    EXPECT_EQ(ListSize("x^2\r\n"), 5u);
+    EXPECT_EQ(ListSize(""), 0u);
 }
 
 TEST(ListFileCodec, NormalizeTurnsLoneEndsIntoCrLfAndKeepsTheLastEndOrItsLack)
@@ -315,6 +334,40 @@ TEST_F(ListFileIo, StaleTemporaryFilesOfThisProgramAreRemoved)
     EXPECT_TRUE(fs::is_symlink(Path(".schaubild-Lnk123")));
 }
 
+// The temporary files of a save through a symbolic link lie beside the file it points to.
+TEST_F(ListFileIo, StaleTemporaryFilesBesideTheTargetOfALinkAreRemoved)
+{
+    ASSERT_TRUE(fs::create_directory(Path("ziel")));
+    std::ofstream(Path("ziel/liste.ini")) << "x^2\r\n";
+    ASSERT_EQ(::symlink("ziel/liste.ini", Path("schaubild.ini").c_str()), 0);
+    std::ofstream(Path("ziel/.schaubild-a1B2c3")) << "x^2\r\n";
+    const std::time_t elevenMinutesAgo = std::time(nullptr) - 660;
+    timespec times[2] = {{elevenMinutesAgo, 0}, {elevenMinutesAgo, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path("ziel/.schaubild-a1B2c3").c_str(), times, 0), 0);
+    RemoveStaleTemporaryFiles(Path("schaubild.ini"), 600);
+    EXPECT_FALSE(fs::exists(Path("ziel/.schaubild-a1B2c3")));
+    EXPECT_EQ(Slurp(Path("ziel/liste.ini")), "x^2\r\n");
+    EXPECT_EQ(ResolvedPath(Path("schaubild.ini")), Path("ziel/liste.ini"));
+}
+
+// Whoever runs the program, root included, a list file made read-only is not replaced.
+TEST_F(ListFileIo, AFileReadOnlyForEverybodyIsKept)
+{
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(Path("liste.ini"), "alt\r\n", error)) << error;
+    ASSERT_EQ(::chmod(Path("liste.ini").c_str(), 0444), 0);
+    ASSERT_EQ(::symlink("liste.ini", Path("link.ini").c_str()), 0);
+    for (const char* name : {"liste.ini", "link.ini"}) {
+        EXPECT_FALSE(WriteFileAtomically(Path(name), "neu\r\n", error)) << name;
+        EXPECT_EQ(error, "Zugriff verweigert") << name;
+    }
+    EXPECT_EQ(Slurp(Path("liste.ini")), "alt\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("liste.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"link.ini", "liste.ini"}));
+}
+
 TEST_F(ListFileIo, LoadingTellsAMissingFileFromOneThatExistsButIsNotLoaded)
 {
     ASSERT_TRUE(fs::create_directory(Path("folder")));
@@ -347,6 +400,27 @@ TEST_F(ListFileIo, LoadingTellsAMissingFileFromOneThatExistsButIsNotLoaded)
     }
 }
 
+// A file name in a message shows as it is, also with characters that code page 1252 lacks.
+TEST(ListFileMessage, NamesTheFileWithEveryCharacterOfItsName)
+{
+    struct Case { const char* path; const char* shown; } cases[] = {
+        {"/home/u/\u03A9-Bild f\u00FCr \u00DCbung.png", "/home/u/\u03A9-Bild f\u00FCr \u00DCbung.png"},
+        {"/tmp/\U0001F600 \u20AC \u0416.txt", "/tmp/\U0001F600 \u20AC \u0416.txt"},
+        {"/tmp/\u0081;41;", "/tmp/\u0081;41;"},          // the escape byte itself in a name
+        {"/tmp/kaputt\xFF.txt", "/tmp/kaputt?.txt"},    // not UTF-8 at all
+    };
+    for (const Case& c : cases) {
+        const std::string message = FileMessage(c.path, "kann nicht gespeichert werden", "Zugriff verweigert");
+        EXPECT_EQ(MessageToUtf8(message), std::string("Die Datei \"") + c.shown +
+                                              "\" kann nicht gespeichert werden.\rZugriff verweigert.")
+            << c.path;
+    }
+    // The texts around a name stay code page 1252.
+    EXPECT_EQ(FileMessage("/tmp/a.txt", "kann nicht ge\xF6" "ffnet werden", "Gr\xF6\xDF" "e"),
+              "Die Datei \"/tmp/a.txt\" kann nicht ge\xF6" "ffnet werden.\rGr\xF6\xDF" "e.");
+    EXPECT_EQ(MessageToUtf8("\x80 \xB7 \x81zz;"), "\u20AC \u00B7 \u0081zz;");
+}
+
 TEST(ListFileSize, TextNamesTheLargestUnit)
 {
     EXPECT_EQ(SizeText(16u << 20), "16 MiB");
@@ -366,10 +440,24 @@ struct LocationCase {
 TEST(ListFileLocation, BesideAWritableExecutableElseInTheConfigurationFolder)
 {
     const LocationCase cases[] = {
-        {"writable folder", "/opt/sb/schaubild", true, "/home/u/cfg", "/home/u", "/opt/sb/schaubild.ini"},
-        {"extension replaced", "/opt/sb/schaubild.exe", true, nullptr, nullptr, "/opt/sb/schaubild.ini"},
-        {"dot only in the folder", "/opt/sb.d/schaubild", true, nullptr, nullptr, "/opt/sb.d/schaubild.ini"},
-        {"hidden name keeps its dot", "/opt/.schaubild", true, nullptr, nullptr, "/opt/.schaubild.ini"},
+        {"writable folder", "/home/u/sb/schaubild", true, "/home/u/cfg", "/home/u", "/home/u/sb/schaubild.ini"},
+        {"extension replaced", "/media/stick/schaubild.exe", true, nullptr, nullptr, "/media/stick/schaubild.ini"},
+        {"dot only in the folder", "/srv/sb.d/schaubild", true, nullptr, nullptr, "/srv/sb.d/schaubild.ini"},
+        {"hidden name keeps its dot", "/tmp/.schaubild", true, nullptr, nullptr, "/tmp/.schaubild.ini"},
+        {"a name that only begins like a system folder", "/optional/schaubild", true, nullptr, nullptr,
+         "/optional/schaubild.ini"},
+        {"build tree", "/work/schaubild/build/schaubild", true, "/root/cfg", "/root",
+         "/work/schaubild/build/schaubild.ini"},
+        // Writable for root, but folders of the system, at any depth.
+        {"/usr/bin for root", "/usr/bin/schaubild", true, nullptr, "/root", "/root/.config/schaubild/schaubild.ini"},
+        {"/usr/local/bin for root", "/usr/local/bin/schaubild", true, nullptr, "/root",
+         "/root/.config/schaubild/schaubild.ini"},
+        {"/opt for root", "/opt/sb/schaubild", true, "/home/u/cfg", "/home/u", "/home/u/cfg/schaubild/schaubild.ini"},
+        {"/bin for root", "/bin/schaubild", true, nullptr, "/root", "/root/.config/schaubild/schaubild.ini"},
+        {"/sbin for root", "/sbin/schaubild", true, nullptr, "/root", "/root/.config/schaubild/schaubild.ini"},
+        {"/snap for root", "/snap/schaubild/12/usr/bin/schaubild", true, nullptr, "/root",
+         "/root/.config/schaubild/schaubild.ini"},
+        {"a system folder and no home", "/usr/bin/schaubild", true, nullptr, nullptr, ""},
         {"read-only folder", "/usr/bin/schaubild", false, "/home/u/cfg", "/home/u",
          "/home/u/cfg/schaubild/schaubild.ini"},
         {"trailing slashes", "/usr/bin/schaubild", false, "/home/u/cfg//", "/home/u",
@@ -381,7 +469,9 @@ TEST(ListFileLocation, BesideAWritableExecutableElseInTheConfigurationFolder)
         {"relative variable", "/usr/bin/schaubild", false, "cfg", "/home/u",
          "/home/u/.config/schaubild/schaubild.ini"},
         {"another name, the same file", "/usr/bin/sb", false, "/c", "/home/u", "/c/schaubild/schaubild.ini"},
-        {"no home at all", "/usr/bin/schaubild", false, nullptr, nullptr, "/usr/bin/schaubild.ini"},
+        {"no home at all", "/usr/bin/schaubild", false, nullptr, nullptr, ""},
+        {"no home, own read-only folder", "/media/cd/schaubild", false, nullptr, nullptr,
+         "/media/cd/schaubild.ini"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ListFileLocation(c.exe, c.writable, c.xdgConfigHome, c.home), c.path) << c.name;

@@ -49,8 +49,19 @@ TEST_F(ListPrint, NothingPrintedIsReportedOncePerPress)
             ASSERT_TRUE(cupsd_.RejectJobs());
         }
         ClearMessages();
-        Form3->SetMemoText("x^2\r\n\r\nsin(x)\r\n");
+        const std::string before = cupsd_.AccessLog();
+        // Many lines: a refusing printer is asked once, not once per line.
+        std::string text;
+        for (int i = 0; i < 50; ++i)
+            text += "x^" + std::to_string(i) + "\r\n";
+        Form3->SetMemoText(text);
         Form3->BDruckenClick(nullptr);
+        const std::string asked = cupsd_.AccessLog().substr(before.size());
+        std::size_t requests = 0;
+        for (std::size_t at = asked.find("Create-Job"); at != std::string::npos;
+             at = asked.find("Create-Job", at + 1))
+            ++requests;
+        EXPECT_LE(requests, 1u) << asked;
         EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
         EXPECT_TRUE(cupsd_.Jobs().empty());
         EXPECT_EQ(RecordedMessages(),

@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -354,6 +356,9 @@ TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
     WriteBytes(Path("gross.txt"), std::string(kMaxListBytes + 1, 'x'));
     // The text before the NUL counts, and here it is one byte too long.
     WriteBytes(Path("gross-nul.txt"), std::string(kMaxListBytes - 1, 'x') + "\r\n\0");
+    WriteBytes(Path("gross-offen.txt"), std::string(kMaxListBytes - 1, 'x'));
+    WriteBytes(Path("gross-lf.txt"), std::string(kMaxListBytes / 2 + 1, '\n'));
+    WriteBytes(Path("lange-zeile.txt"), "x^2\r\n" + std::string(kMaxLineBytes + 1, 'x') + "\r\n");
     struct Case {
         bool save;
         std::string path;
@@ -370,10 +375,20 @@ TEST_F(ListWindow, FileErrorsAreReportedAndChangeNothing)
          "Die Datei oder ein Ordner im Pfad ist nicht vorhanden."},
         {false, Path("gross.txt"),
          "Die Datei \"" + Path("gross.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
-         "Es fasst h\xF6" "chstens 512 KiB."},
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
         {false, Path("gross-nul.txt"),
          "Die Datei \"" + Path("gross-nul.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
-         "Es fasst h\xF6" "chstens 512 KiB."},
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
+        // Taken over, the last line gets its line end; lone ones become CR LF.
+        {false, Path("gross-offen.txt"),
+         "Die Datei \"" + Path("gross-offen.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
+        {false, Path("lange-zeile.txt"),
+         "Die Datei \"" + Path("lange-zeile.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
+        {false, Path("gross-lf.txt"),
+         "Die Datei \"" + Path("gross-lf.txt") + "\" ist zu gro\xDF f\xFCr das Textfeld.\r"
+         "Es fasst h\xF6" "chstens 2 MiB, eine Zeile h\xF6" "chstens 512 KiB."},
     };
     for (const auto& c : cases) {
         ClearMessages();
@@ -396,25 +411,25 @@ TEST_F(ListWindow, TheLargestListsShowWholeAndStayByteExact)
     std::string shortLines;
     for (int i = 0; shortLines.size() + 20 <= kMaxListBytes; ++i)
         shortLines += "1/3*x^3-" + std::to_string(i) + "*x\r\n";
-    shortLines += std::string(kMaxListBytes - shortLines.size(), 'y');
-    const std::string oneLine = std::string(kMaxListBytes - 2, 'x') + "\r\n";
+    shortLines += std::string(kMaxListBytes - shortLines.size() - 2, 'y') + "\r\n";
+    const std::string oneLine = std::string(kMaxLineBytes, 'x') + "\r\n";
     std::string spaced;
-    while (spaced.size() + 6 <= kMaxListBytes)
+    while (spaced.size() + 6 <= kMaxLineBytes)
         spaced += "x^2 + ";
-    spaced += std::string(kMaxListBytes - spaced.size(), '1');
+    spaced += std::string(kMaxLineBytes - spaced.size(), '1');
     struct Case {
         const char* name;
         std::string bytes;
         QTextOption::WrapMode wrap;
     } cases[] = {
         {"one line", oneLine, QTextOption::WrapAnywhere},
-        {"one line without line end", std::string(kMaxListBytes, 'x'), QTextOption::WrapAnywhere},
+        {"one line without line end", std::string(kMaxLineBytes, 'x'), QTextOption::WrapAnywhere},
         {"one line of words", spaced, QTextOption::WrapAnywhere},
         {"short lines", shortLines, QTextOption::WrapAtWordBoundaryOrAnywhere},
     };
     Form3->show();
     for (const auto& c : cases) {
-        ASSERT_EQ(c.bytes.size(), kMaxListBytes) << c.name;
+        ASSERT_TRUE(FitsAList(c.bytes)) << c.name;
         EXPECT_EQ(LoadAndSave(c.bytes), c.bytes) << c.name;
         ProcessEvents();
         EXPECT_EQ(Form3->Memo1->wordWrapMode(), c.wrap) << c.name;
@@ -425,6 +440,116 @@ TEST_F(ListWindow, TheLargestListsShowWholeAndStayByteExact)
         EXPECT_EQ(Form3->MemoLines(), DecodeListLines(c.bytes)) << c.name;
     }
     EXPECT_TRUE(RecordedMessages().empty());
+}
+
+// Whatever the list window hands over or saves, the next start and "Einlesen" read back.
+TEST_F(ListWindow, EveryListTheProgramWritesIsReadBack)
+{
+    std::string full;
+    for (int i = 0; full.size() + 20 <= kMaxListBytes; ++i)
+        full += "1/3*x^3-" + std::to_string(i) + "*x\r\n";
+    full += std::string(kMaxListBytes - full.size() - 2, 'y') + "\r\n";
+    std::string pasted;
+    for (int copy = 0; copy < 2; ++copy)
+        for (int i = 0; i < 100000; ++i)
+            pasted += "x^" + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* name;
+        std::string text;     // in the list window
+        const char* drawn;    // a term drawn after "OK", or none
+    } cases[] = {
+        {"the longest line that loads", std::string(kMaxLineBytes, 'x'), nullptr},
+        {"the largest list and one term more", full, "neu"},
+        {"two lists of 100 000 lines pasted together", pasted, nullptr},
+    };
+    const std::string listFile = TForm1::ListFileName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        Form3->SetMemoText(c.text);
+        Form3->BOkClick(nullptr);
+        ASSERT_TRUE(RecordedMessages().empty());
+        if (c.drawn) {
+            Form1->SetTerm(c.drawn);
+            Form1->PromoteTerm(c.drawn);
+        }
+        const Lines list = Form1->PlotList();
+        std::string error;
+        ASSERT_TRUE(Form1->SaveListFile(error)) << error;
+        const std::string written = ReadBytes(listFile);
+        EXPECT_LE(written.size(), kMaxListBytes);
+
+        // At the next start: nothing refused, the list as written (with one term more, the
+        // oldest line that no longer fits is left out).
+        Form1->PlotListClear();
+        Form1->FormCreate();
+        EXPECT_TRUE(RecordedMessages().empty());
+        const Lines loaded = Form1->PlotList();
+        EXPECT_EQ(loaded, DecodeListLines(written));
+        ASSERT_FALSE(loaded.empty());
+        EXPECT_EQ(loaded.front(), list.front());
+        EXPECT_LE(loaded.size(), list.size());
+        EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), list.begin()));
+
+        // "Einlesen" of the list file, and of the list saved from the window.
+        QueueFileDialogAnswer(listFile);
+        Form3->BEinlesenClick(nullptr);
+        EXPECT_EQ(Form3->MemoText(), written);
+        QueueFileDialogAnswer(Path("gespeichert.txt"));
+        Form3->BSpeichernClick(nullptr);
+        QueueFileDialogAnswer(Path("gespeichert.txt"));
+        Form3->BEinlesenClick(nullptr);
+        EXPECT_EQ(Form3->MemoText(), written);
+        EXPECT_TRUE(RecordedMessages().empty());
+    }
+    std::remove(listFile.c_str());
+    Form1->PlotListClear();
+}
+
+// A text larger than any list the program reads back is neither taken over nor saved.
+TEST_F(ListWindow, ATextTooLargeForAListIsRefused)
+{
+    std::string many;
+    while (many.size() < kMaxListBytes)
+        many += "x^2\r\n";
+    struct Text { const char* name; std::string text; } texts[] = {
+        {"too many bytes", many},
+        {"one byte too many once \"OK\" ends the last line", std::string(kMaxListBytes - 2, 'x') + "\r\n" + "y"},
+        {"a line too long", "x^2\r\n" + std::string(kMaxLineBytes + 1, 'x') + "\r\n"},
+    };
+    const std::string refused = "Die Liste ist zu gro\xDF und wird nicht \xFC" "bernommen.\r"
+                                "Sie darf h\xF6" "chstens 2 MiB umfassen, eine Zeile h\xF6" "chstens 512 KiB.";
+    struct Case { const char* name; std::function<void()> press; } cases[] = {
+        {"OK", [] { Form3->BOkClick(nullptr); }},
+        {"Alle Schaubilder zeigen", [] { Form3->BZurueckClick(nullptr); }},
+    };
+    SetPlotList({"sin(x)"}, "sin(x)");
+    Form3->show();
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.name);
+        Form3->SetMemoText(t.text);
+        const std::string shown = Form3->MemoText();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ClearMessages();
+            Form2->hide();
+            c.press();
+            EXPECT_EQ(RecordedMessages(), Lines{refused});
+            EXPECT_TRUE(Form3->isVisible());
+            EXPECT_FALSE(Form2->isVisible());
+            EXPECT_FALSE(Form1->CBAlle->isChecked());
+            EXPECT_EQ(Form1->PlotList(), Lines{"sin(x)"});
+            EXPECT_EQ(Form1->Term(), "sin(x)");
+            EXPECT_EQ(Form3->MemoText(), shown);
+        }
+        ClearMessages();
+        QueueFileDialogAnswer(Path("gross.txt"));
+        Form3->BSpeichernClick(nullptr);
+        EXPECT_EQ(RecordedMessages(),
+                  Lines{"Die Datei \"" + Path("gross.txt") + "\" wird nicht gespeichert.\r"
+                        "Die Liste ist gr\xF6\xDF" "er als 2 MiB oder hat eine Zeile von mehr als 512 KiB."});
+        EXPECT_FALSE(fs::exists(Path("gross.txt")));
+    }
 }
 
 TEST_F(ListWindow, OrdinaryLinesWrapAtWordsAndAPastedLongLineAnywhere)

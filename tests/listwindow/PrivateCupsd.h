@@ -184,6 +184,7 @@ public:
     }
 
     std::string ErrorLog() const { return Read("log/error_log"); }
+    std::string AccessLog() const { return Read("log/access_log"); }
 
     // Ends cupsd by its PID and gives this process its environment back.
     void Stop()

@@ -4,6 +4,7 @@
 #include "evaluation/mathVell.h"
 #include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
+#include "platform/Printer.h"
 #include "platform/QtText.h"
 #include "rendering/Unit2.h"
 
@@ -479,6 +480,62 @@ TEST_F(MainWindow, FailedSaveIsToldInABoxWhenTheUserEndsAndOnStandardErrorOtherw
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(RecordedMessages(), std::vector<std::string>{text + ".\r" + reason + "."});
     std::filesystem::remove(path);
+}
+
+// A list file that is a symbolic link: the failed save names the file it points to.
+TEST_F(MainWindow, FailedSaveThroughALinkNamesTheFileItPointsTo)
+{
+    const std::string path = TForm1::ListFileName();
+    std::remove(path.c_str());
+    char tmpl[] = "/tmp/sb-linktarget-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string target = std::string(tmpl) + "/liste.ini";
+    std::ofstream(target, std::ios::binary) << "x^2\r\n";
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);  // kept also when root runs the program
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    Form1->FormCreate();
+    EXPECT_EQ(Form1->PlotList(), std::vector<std::string>{"x^2"});
+    SetList({"sin(x)"});
+    ClearMessages();
+    Form1->close();
+    EXPECT_EQ(RecordedMessages(),
+              std::vector<std::string>{U("Die Liste kann nicht in \"") + target +
+                                       U("\" gespeichert werden.\rZugriff verweigert.")});
+    EXPECT_EQ(Slurp(target), "x^2\r\n");
+    std::remove(path.c_str());
+    std::filesystem::remove_all(tmpl);
+}
+
+// Printing puts the term at the head of the list when "Alle" is checked; the term that was
+// selected stays selected, so typing replaces it, as after any other command.
+TEST_F(MainWindow, AfterPrintingTheSelectedTermIsReplacedByTyping)
+{
+    char tmpl[] = "/tmp/sb-print-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    TPrinter::OutputFile = std::string(tmpl) + "/seite.pdf";
+    for (bool alle : {false, true}) {
+        SCOPED_TRACE(alle ? "Alle" : "one term");
+        ResetMainWindow();
+        SetList({"sin(x)", "x^2"});
+        Form1->SetTerm("x^2");
+        {
+            QSignalBlocker quiet(Form1->CBAlle);
+            Form1->CBAlle->setChecked(alle);
+        }
+        Form1->show();
+        Form1->activateWindow();
+        Form1->ComboBox1->setFocus(Qt::OtherFocusReason);
+        ProcessEvents();
+        Form1->ComboBox1->lineEdit()->selectAll();
+        Form1->Schaubilddrucken1Click(Form1->Schaubilddrucken1);
+        ProcessEvents();
+        EXPECT_TRUE(RecordedMessages().empty());
+        EXPECT_EQ(Form1->PlotList().front(), alle ? "x^2" : "sin(x)");
+        QTest::keyClicks(Form1->ComboBox1, "x^3");
+        EXPECT_EQ(Form1->Term(), "x^3");
+    }
+    TPrinter::OutputFile.clear();
+    std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(MainWindow, StartRemovesTemporaryFilesThatAKilledSaveLeft)

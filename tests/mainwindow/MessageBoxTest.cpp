@@ -1,11 +1,13 @@
 // The real message box (not the recording hook), offscreen on a 1024 x 768 screen.
 #include "tests/support/Gui.h"
 
+#include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
 #include "platform/QtText.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -121,6 +123,45 @@ TEST(MessageBox, ShowsMarkupAsTyped)
     ASSERT_TRUE(seen.open);
     EXPECT_TRUE(seen.plain);
     EXPECT_EQ(seen.text, FromCp(text));
+}
+
+TEST(MessageBox, AFileNameShowsAsItIs)
+{
+    const Seen seen = Look(FileMessage("/home/u/\u03A9-Bild f\u00FCr \u00DCbung.png",
+                                       "kann nicht gespeichert werden", "Zugriff verweigert"));
+    ASSERT_TRUE(seen.open);
+    EXPECT_EQ(seen.text, QString::fromUtf8("Die Datei \"/home/u/\u03A9-Bild f\u00FCr \u00DCbung.png\" "
+                                           "kann nicht gespeichert werden.\nZugriff verweigert."));
+}
+
+// Wherever the main window stands, a box leaves its menu and its term row in sight.
+TEST(MessageBox, BoxesLeaveTheMenuAndTheTermRowVisible)
+{
+    const std::string refused = "Die Liste kann nicht gedruckt werden: Der Drucker hat den Auftrag nicht angenommen.";
+    const std::string hints = MessageOf([] { Form1->Hinweise1Click(nullptr); });
+    struct Case { const char* name; QPoint at; std::string text; } cases[] = {
+        {"top left, Letzter Fehler", {0, 0}, "Es ist kein Fehler aufgetreten"},
+        {"top left, refused print", {0, 0}, refused},
+        {"top left, the notes", {0, 0}, hints},
+        {"designed place", {318, 163}, refused},
+        {"bottom of the screen", {318, 700}, refused},
+        {"middle of the screen", {318, 360}, hints},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        ResetMainWindow();
+        Form1->move(c.at);
+        Form1->show();
+        Form1->activateWindow();
+        ProcessEvents();
+        const QRect frame = Form1->frameGeometry();
+        const int termRowBottom = Form1->ComboBox1->mapToGlobal(QPoint(0, Form1->ComboBox1->height())).y();
+        const QRect kept(frame.topLeft(), QPoint(frame.right(), termRowBottom));
+        const Seen seen = Look(c.text);
+        ASSERT_TRUE(seen.open) << c.name;
+        EXPECT_FALSE(seen.box.intersects(kept)) << c.name << ": box at " << seen.box.x() << "," << seen.box.y();
+        EXPECT_TRUE(screen.contains(seen.box)) << c.name;
+    }
 }
 
 TEST(MessageBox, ATextWiderThanTheScreenStaysOnTheScreen)

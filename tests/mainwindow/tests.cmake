@@ -17,3 +17,6 @@ set_tests_properties(save_graph_png_scale2 PROPERTIES ENVIRONMENT
 add_executable(printed_page ${CMAKE_CURRENT_LIST_DIR}/PrintedPage.cpp)
 target_include_directories(printed_page PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(printed_page PRIVATE schaubild_gui)
+# The focus under a real window manager (openbox): a title-bar click gives the keys to that window.
+schaubild_command_test(focus_under_window_manager LABEL xvfb TIMEOUT 120
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_focus_wm.sh $<TARGET_FILE:schaubild>)

@@ -212,6 +212,34 @@ TEST_F(SecantWindow, StartFieldKeepsTheFocusAfterThePaints)
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Form1->ComboBox1));
 }
 
+// A window manager activates a window on a title-bar click (or a drag by it) without a key or
+// mouse press reaching the program: that activation ends the hold, and the keys go where the
+// user chose.
+TEST_F(SecantWindow, AWindowTheUserActivatesKeepsTheFocus)
+{
+    struct Case { const char* name; std::function<void()> command; };
+    const Case cases[] = {
+        {"menu", [] { Form1->Newton1->trigger(); }},
+        {"Beispiel 1", [] { Form4->Beispiel12->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        c.command();
+        ProcessEvents();
+        ASSERT_EQ(QGuiApplication::focusWindow(), Form4->windowHandle()) << c.name;
+        SetTextOf(Form4->EStart1, "1");
+        Form1->SetTerm("x^2");
+        Form1->activateWindow();  // what the window manager does, seen from inside
+        ProcessEvents();
+        Form1->repaint();
+        ProcessEvents();
+        EXPECT_EQ(QGuiApplication::focusWindow(), Form1->windowHandle()) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Form1->ComboBox1)) << c.name;
+        QTest::keyClicks(QApplication::focusWidget(), "a");
+        EXPECT_EQ(Text(Form4->EStart1), "1") << c.name;
+        EXPECT_EQ(Form1->Term().back(), 'a') << c.name;
+    }
+}
+
 TEST_F(SecantWindow, SecantMethodOnExampleOne)
 {
     Form4->Beispiel12Click(nullptr);
