@@ -18,3 +18,10 @@ set_tests_properties(save_graph_png_scale2 PROPERTIES TIMEOUT 120 ENVIRONMENT
 add_executable(printed_page ${CMAKE_CURRENT_LIST_DIR}/PrintedPage.cpp)
 target_include_directories(printed_page PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(printed_page PRIVATE schaubild_gui)
+# Screen, paper, clipboard and saved files on a fixed set of pictures against reference data,
+# on a screen of scale 1 and of scale 2.
+schaubild_test(output_reference_test GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/OutputReferenceTest.cpp TIMEOUT 300)
+target_compile_definitions(output_reference_test PRIVATE SCHAUBILD_REFERENCE_DIR="${CMAKE_CURRENT_LIST_DIR}/reference")
+add_test(NAME output_reference_scale2 COMMAND output_reference_test)
+set_tests_properties(output_reference_scale2 PROPERTIES TIMEOUT 300 ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/../support/screens-1024x768-dpr2.json;LC_ALL=C.UTF-8")
