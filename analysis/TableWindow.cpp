@@ -2,7 +2,7 @@
 #include "analysis/WindowParts.h"
 
 #include "analysis/SpecialPoints.h"
-#include "listwindow/RawPrint.h"
+#include "platform/RawPrint.h"
 #include "platform/QtText.h"
 
 #include <QClipboard>

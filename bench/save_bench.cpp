@@ -4,7 +4,7 @@
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
 #include "mainwindow/GraphOutput.h"
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
 

@@ -1,5 +1,5 @@
 #include "listwindow/Unit3.h"
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Screen.h"
 

@@ -2,7 +2,7 @@
 #include "mainwindow/GraphOutput.h"
 
 #include "evaluation/mathVell.h"
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 #include "mainwindow/PromotedList.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"

@@ -3,7 +3,7 @@
 #include "analysis/AnalysisMenu.h"
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 #include "mainwindow/PromotedList.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"

@@ -35,7 +35,7 @@ if(SCHAUBILD_FUZZ)
       ${CMAKE_SOURCE_DIR}/evaluation/NumberText.cpp
       ${CMAKE_SOURCE_DIR}/rendering/PlotLine.cpp
       ${CMAKE_SOURCE_DIR}/rendering/Renderer.cpp
-      ${CMAKE_SOURCE_DIR}/mainwindow/ListFile.cpp
+      ${CMAKE_SOURCE_DIR}/platform/ListFile.cpp
       ${CMAKE_SOURCE_DIR}/platform/Cp1252.cpp
       ${CMAKE_SOURCE_DIR}/secant/SecantText.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
@@ -50,7 +50,7 @@ if(SCHAUBILD_FUZZ)
               ${CMAKE_SOURCE_DIR}/evaluation/mathVell.h ${CMAKE_SOURCE_DIR}/evaluation/NumberText.h
               ${CMAKE_SOURCE_DIR}/rendering/PlotLine.h ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.h
               ${CMAKE_SOURCE_DIR}/rendering/Renderer.h ${CMAKE_SOURCE_DIR}/platform/Canvas.h
-              ${CMAKE_SOURCE_DIR}/mainwindow/ListFile.h ${CMAKE_SOURCE_DIR}/platform/Cp1252.h
+              ${CMAKE_SOURCE_DIR}/platform/ListFile.h ${CMAKE_SOURCE_DIR}/platform/Cp1252.h
               ${CMAKE_SOURCE_DIR}/secant/SecantText.h ${CMAKE_CURRENT_SOURCE_DIR}/support/RecordingCanvas.h
       COMMENT "Building the evaluation fuzzer with clang"
       VERBATIM)
