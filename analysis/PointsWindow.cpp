@@ -2,11 +2,9 @@
 #include "analysis/WindowParts.h"
 
 #include "evaluation/NumberText.h"
-#include "mainwindow/Unit1.h"
 #include "platform/QtText.h"
-#include "secant/SecantText.h"
+#include "platform/Screen.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -14,7 +12,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -70,18 +67,26 @@ TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent)
     // Below the left part of the main window's place (397 x 98 at 318, 163), not over it.
     move(0, 270);
     resize(420, 330);
+
+    // The picture covers the screen: an open window follows each drawing and comes back on top.
+    Host().ListenToDrawings([this](const DrawingInfo& drawing) {
+        if (!isVisible())
+            return;
+        ShowPointsFor(drawing);
+        BringToFront(this);
+    });
 }
 
-void TPointsForm::ShowPointsFor(const ScaleTexts& drawing)
+void TPointsForm::ShowPointsFor(const DrawingInfo& drawing)
 {
-    const XRange range = PictureXRange(drawing.LEx, drawing.x0);
+    const XRange range = drawing.xRange;
     SpecialPointOptions options;
-    // At least one sample per pixel of the picture, which is as wide as the screen.
-    options.samples = std::max(1601, QGuiApplication::primaryScreen()->geometry().width() + 1);
-    const SpecialPointList found = FindSpecialPointsOfLine(drawing.term, range.from, range.to, options);
+    // At least one sample per pixel of the picture.
+    options.samples = std::max(1601, drawing.width + 1);
+    const SpecialPointList found = FindSpecialPointsOfLine(drawing.texts.term, range.from, range.to, options);
     points_ = found.points;
 
-    LBereich->setText(FromCp("f(x)=" + drawing.term + "   f\xFCr " + RangeText(range)));
+    LBereich->setText(FromCp("f(x)=" + drawing.texts.term + "   f\xFCr " + RangeText(range)));
     std::string text;
     for (const SpecialPoint& p : points_) {
         if (!text.empty())
@@ -111,13 +116,12 @@ std::vector<std::string> TPointsForm::Lines() const
 void TPointsForm::BMarkierenClick(QObject*)
 {
     // The secant step's red dots: radius 1/20 cm, coordinates as it writes them.
+    std::vector<std::string> dots;
     for (const SpecialPoint& p : points_)
-        Form1->PlotListAdd("Kreis " + CoordText(double(p.x)) + "  " + CoordText(double(p.y)) + " 1/20");
-    // The dots are list lines: only "Alle" draws them. Checking it draws at once.
-    if (!Form1->CBAlle->isChecked())
-        Form1->CBAlle->setChecked(true);
-    else
-        Form1->Schaubild1Click(nullptr);
+        dots.push_back("Kreis " + CoordText(double(p.x)) + "  " + CoordText(double(p.y)) + " 1/20");
+    Host().AppendPlotLines(dots);
+    // The dots are list lines: only "Alle" draws them.
+    Host().Redraw(true);
 }
 
 void TPointsForm::BKopierenClick(QObject*)

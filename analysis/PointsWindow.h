@@ -2,7 +2,7 @@
 // The window «Besondere Punkte»: zeros, high, low, inflection and saddle points of the curve
 // in the last drawing, marked in the picture or copied on request.
 #include "analysis/SpecialPoints.h"
-#include "rendering/Renderer.h"
+#include "rendering/ToolHost.h"
 
 #include <QWidget>
 #include <string>
@@ -26,8 +26,8 @@ public:
     QPlainTextEdit* Memo1;
     QLabel* LHinweis;      // says when the list was cut
 
-    // The points of the term and the picture in these texts.
-    void ShowPointsFor(const ScaleTexts& drawing);
+    // The points of the term in the drawing's x-range.
+    void ShowPointsFor(const DrawingInfo& drawing);
     const std::vector<SpecialPoint>& Points() const { return points_; }
     // The memo's lines, code page 1252.
     std::vector<std::string> Lines() const;

@@ -4,12 +4,6 @@
 #include <string>
 #include <vector>
 
-class TPrinter;
-
-// The curves of a printed page onto the printer's open job: with "Alle" every line of `list`
-// (the caption, when asked for, with the first), otherwise the term box's text alone.
-void PrintGraphPage(TPrinter& printer, const std::vector<std::string>& list, bool withText);
-
 enum class PictureFormat { Png, Svg, Pdf };
 
 // The save dialog's filters, in the order of PictureFormat (UTF-8).

@@ -3,17 +3,14 @@
 
 #include "evaluation/mathVell.h"
 #include "platform/ListFile.h"
-#include "mainwindow/PromotedList.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/QtCanvas.h"
-#include "rendering/Renderer.h"
 #include "rendering/Surfaces.h"
 #include "rendering/Unit2.h"
 
 #include <QBuffer>
-#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -29,32 +26,11 @@ namespace {
 
 constexpr const char* kExtensions[] = {".png", ".svg", ".pdf"};
 
-// The curves the clipboard export would draw now, without promoting the real list.
-std::vector<std::string> PictureLines()
-{
-    std::vector<std::string> list = PromotedList(Form1->Term(), Form1->PlotList());
-    if (Form1->CBAlle->isChecked())
-        return list;
-    return {list.empty() ? std::string() : list.front()};
-}
-
 // The clipboard export's picture: white, curves black, derivatives red, 50 steps per cm.
 void DrawWhitePicture(TCanvas& canvas, int width, int height)
 {
-    // The background's outline takes the pen the screen picture's canvas holds now.
-    if (const TCanvas* screen = Form2->CurrentCanvas()) {
-        canvas.SetPenColor(screen->PenColor());
-        canvas.SetPenWidth(screen->PenWidth());
-        canvas.SetPenStyle(screen->PenStyle());
-    }
-    const ScaleTexts texts = Form1->CurrentScaleTexts();
-    const bool derivative = Form1->CBAbleitung->isChecked();
-    FillBackground(clWhite, height, width, canvas);
-    for (const std::string& line : PictureLines()) {
-        if (derivative)
-            DrawGraph(true, line, canvas, TPenStyle::psSolid, 1, clRed, 0, height, width, 50, false, texts);
-        DrawGraph(false, line, canvas, TPenStyle::psSolid, 1, clBlack, 0, height, width, 50, false, texts);
-    }
+    TakeScreenPen(canvas);
+    DrawPicture(canvas, Form1->CurrentPicture(Surface::Clipboard, false), {0, width, height});
 }
 
 // The picture has few colours (nothing is smoothed): as a palette image it is a third of the
@@ -160,7 +136,7 @@ bool PdfBytes(std::string& bytes, std::string& error)
             return false;
         }
         // The page "Schaubild drucken mit Text" prints; printing promotes first with "Alle".
-        PrintGraphPage(printer, PromotedList(Form1->Term(), Form1->PlotList()), true);
+        DrawOnPaper(printer, Form1->CurrentPicture(Surface::Paper, true));
         if (!printer.EndDoc(printError)) {
             error = "Das PDF-Dokument kann nicht erzeugt werden";
             return false;

@@ -34,6 +34,7 @@ if(SCHAUBILD_FUZZ)
       ${CMAKE_SOURCE_DIR}/evaluation/mathVell.cpp
       ${CMAKE_SOURCE_DIR}/evaluation/NumberText.cpp
       ${CMAKE_SOURCE_DIR}/rendering/PlotLine.cpp
+      ${CMAKE_SOURCE_DIR}/rendering/PictureScale.cpp
       ${CMAKE_SOURCE_DIR}/rendering/Renderer.cpp
       ${CMAKE_SOURCE_DIR}/platform/ListFile.cpp
       ${CMAKE_SOURCE_DIR}/platform/Cp1252.cpp
@@ -49,7 +50,8 @@ if(SCHAUBILD_FUZZ)
       DEPENDS ${fuzz_sources}
               ${CMAKE_SOURCE_DIR}/evaluation/mathVell.h ${CMAKE_SOURCE_DIR}/evaluation/NumberText.h
               ${CMAKE_SOURCE_DIR}/rendering/PlotLine.h ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.h
-              ${CMAKE_SOURCE_DIR}/rendering/Renderer.h ${CMAKE_SOURCE_DIR}/platform/Canvas.h
+              ${CMAKE_SOURCE_DIR}/rendering/Renderer.h ${CMAKE_SOURCE_DIR}/rendering/PictureScale.h
+              ${CMAKE_SOURCE_DIR}/platform/Canvas.h
               ${CMAKE_SOURCE_DIR}/platform/ListFile.h ${CMAKE_SOURCE_DIR}/platform/Cp1252.h
               ${CMAKE_SOURCE_DIR}/secant/SecantText.h ${CMAKE_CURRENT_SOURCE_DIR}/support/RecordingCanvas.h
       COMMENT "Building the evaluation fuzzer with clang"
