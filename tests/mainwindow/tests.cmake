@@ -25,3 +25,7 @@ target_compile_definitions(output_reference_test PRIVATE SCHAUBILD_REFERENCE_DIR
 add_test(NAME output_reference_scale2 COMMAND output_reference_test)
 set_tests_properties(output_reference_scale2 PROPERTIES TIMEOUT 300 ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/../support/screens-1024x768-dpr2.json;LC_ALL=C.UTF-8")
+# Makes the saved pictures of the README, not run by ctest.
+add_executable(saved_pictures ${CMAKE_CURRENT_LIST_DIR}/SavedPictures.cpp)
+target_include_directories(saved_pictures PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(saved_pictures PRIVATE schaubild_gui)
