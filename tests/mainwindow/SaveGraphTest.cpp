@@ -15,7 +15,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -296,6 +300,73 @@ TEST_F(SaveGraph, AFullTemporaryFolderDoesNotCutTheFiles)
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
     EXPECT_EQ(RenderPdf254(dir.filePath("voll.pdf")).size(), QSize(1600, 1200));
     EXPECT_TRUE(full.Leftovers().isEmpty()) << full.Leftovers().join(' ').toStdString();
+}
+
+// Answers the real file dialog that `run` opens: types `name` into it and accepts; a question
+// that comes up is recorded and answered with `replace`; the dialog, if still open after that,
+// is cancelled.
+template <class Run>
+QStringList AnswerRealDialog(Run run, const QString& name, bool replace)
+{
+    QStringList questions;
+    bool typed = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            questions << box->text();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            dialog->selectFile(name);
+            // accept() may open the question inside this call: it is answered by the next tick.
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        }
+    });
+    timer.start();
+    run();
+    return questions;
+}
+
+TEST_F(SaveGraph, ReplacingAPictureIsAskedFirstTheListWindowsDialogDoesNotAsk)
+{
+    FilteredFileDialogHook = nullptr;
+    auto dialogHook = std::move(FileDialogHook);
+    FileDialogHook = nullptr;
+    Form1->SetTerm("x");
+    const QString old = dir.filePath("alt.png");
+    auto writeOld = [&] {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    };
+    writeOld();
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Ja" : "Nein");
+        ClearMessages();
+        // Typed without extension: the chosen type completes the name that is asked about.
+        const QStringList questions = AnswerRealDialog(
+            [] { Form1->Schaubildspeichernunter1Click(Form1->Schaubildspeichernunter1); }, dir.filePath("alt"), replace);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].contains("alt.png")) << questions[0].toStdString();
+        EXPECT_TRUE(RecordedMessages().empty());
+        EXPECT_EQ(Contents(old) == "alt", !replace);
+    }
+    EXPECT_FALSE(QImage(old, "PNG").isNull());
+
+    // The list window's dialog replaces without a question, as it always did.
+    writeOld();
+    std::optional<std::string> chosen;
+    const QStringList questions = AnswerRealDialog(
+        [&] { chosen = RunFileDialog(FileDialogKind::Save, dir.path().toStdString(), ""); }, old, false);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(chosen, std::optional<std::string>(old.toStdString()));
+    FileDialogHook = std::move(dialogHook);
 }
 
 TEST_F(SaveGraph, ALengthUnitIsThatManyCentimetres)
