@@ -1,6 +1,6 @@
 #include "listwindow/Unit3.h"
-#include "platform/ListFile.h"
 #include "mainwindow/Unit1.h"
+#include "platform/ListFile.h"
 #include "platform/Screen.h"
 
 void TForm1::Listebearbeiten1Click(QObject*)

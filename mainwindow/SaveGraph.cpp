@@ -2,9 +2,9 @@
 #include "mainwindow/GraphOutput.h"
 
 #include "evaluation/mathVell.h"
-#include "platform/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
+#include "platform/ListFile.h"
 #include "platform/QtCanvas.h"
 #include "platform/VectorCanvas.h"
 #include "rendering/Surfaces.h"

@@ -142,11 +142,11 @@ void TVectorCanvas::TextOut(int x, int y, const std::string& cp1252Text)
     shapes_.push_back(std::move(s));
 }
 
-void TVectorCanvas::Ellipse(int x1, int y1, int x2, int y2)
+void TVectorCanvas::AddBox(int kind, int x1, int y1, int x2, int y2)
 {
     EndPath();
     Shape s;
-    s.kind = Shape::Ellipse;
+    s.kind = Shape::Kind(kind);
     s.stroke = CurrentStroke();
     s.points = {x1, y1, x2, y2};
     s.filled = BrushStyle() == TBrushStyle::bsSolid;
@@ -154,17 +154,8 @@ void TVectorCanvas::Ellipse(int x1, int y1, int x2, int y2)
     shapes_.push_back(std::move(s));
 }
 
-void TVectorCanvas::Rectangle(int x1, int y1, int x2, int y2)
-{
-    EndPath();
-    Shape s;
-    s.kind = Shape::Rectangle;
-    s.stroke = CurrentStroke();
-    s.points = {x1, y1, x2, y2};
-    s.filled = BrushStyle() == TBrushStyle::bsSolid;
-    s.fill = BrushColor();
-    shapes_.push_back(std::move(s));
-}
+void TVectorCanvas::Ellipse(int x1, int y1, int x2, int y2) { AddBox(Shape::Ellipse, x1, y1, x2, y2); }
+void TVectorCanvas::Rectangle(int x1, int y1, int x2, int y2) { AddBox(Shape::Rectangle, x1, y1, x2, y2); }
 
 std::string TVectorCanvas::Svg(const std::string& title)
 {

@@ -47,6 +47,8 @@ private:
 
     Stroke CurrentStroke() const { return {PenColor(), PenWidth(), PenStyle()}; }
     void EndPath();
+    // An ellipse or rectangle in the box, outlined with the pen, filled with a solid brush.
+    void AddBox(int kind, int x1, int y1, int x2, int y2);
 
     int width_, height_;
     double unitMm_;
