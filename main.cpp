@@ -96,8 +96,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
+    // No display name beside it: Qt would append that to every window title.
     QApplication::setApplicationName(QStringLiteral("schaubild"));
-    // No display name: Qt would append it to every window title.
+    // Only closing the main window ends the program (hiding the last visible one does not).
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Qt set the C library's locale from the environment; numbers in texts and files stay in

@@ -4,13 +4,9 @@
 #include "analysis/WindowParts.h"
 
 #include "evaluation/NumberText.h"
-#include "mainwindow/Unit1.h"
 #include "platform/QtText.h"
 #include "platform/Screen.h"
-#include "rendering/Surfaces.h"
-#include "secant/SecantText.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -18,7 +14,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -74,28 +69,36 @@ TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent), work_(new TLatestWo
     // Below the left part of the main window's place (397 x 98 at 318, 163), not over it.
     move(0, kToolTop);
     resize(kPointsSize);
+
+    // The picture covers the screen: an open window follows each drawing and comes back on top.
+    Host().ListenToDrawings([this](const DrawingInfo& drawing) {
+        if (!isVisible())
+            return;
+        ShowPointsFor(drawing);
+        BringToFront(this);
+    });
 }
 
-void TPointsForm::ShowPointsFor(const ScaleTexts& drawing)
+void TPointsForm::ShowPointsFor(const DrawingInfo& drawing)
 {
-    const XRange range = PictureXRange(drawing.LEx, drawing.x0);
+    const XRange range = drawing.xRange;
     SpecialPointOptions options;
-    // At least one sample per pixel of the picture, which is as wide as the screen.
-    options.samples = std::max(1601, QGuiApplication::primaryScreen()->geometry().width() + 1);
+    // At least one sample per pixel of the picture.
+    options.samples = std::max(1601, drawing.width + 1);
     // The same curve over the same range (a secant step, "Alle", the derivative): the list stands.
-    const Request request{drawing.term, range.from, range.to, options.samples};
+    const Request request{drawing.texts.term, range.from, range.to, options.samples};
     if (request == request_)
         return;
     request_ = request;
 
-    LBereich->SetFullText(FromCp("f(x)=" + drawing.term + "   f\xFCr " + RangeText(range)));
+    LBereich->SetFullText(FromCp("f(x)=" + drawing.texts.term + "   f\xFCr " + RangeText(range)));
     points_.clear();
     Memo1->setPlainText(BusyText());
     LHinweis->clear();
     LHinweis->hide();
     BMarkieren->setEnabled(false);
     BKopieren->setEnabled(false);
-    work_->Run([this, term = drawing.term, range, options]() -> std::function<void()> {
+    work_->Run([this, term = drawing.texts.term, range, options]() -> std::function<void()> {
         SpecialPointList found = FindSpecialPointsOfLine(term, range.from, range.to, options);
         return [this, found = std::move(found)] { ShowPoints(found); };
     });
@@ -143,19 +146,16 @@ void TPointsForm::BMarkierenClick(QObject*)
     std::vector<std::string> dots;
     for (const SpecialPoint& p : points_)
         dots.push_back("Kreis " + CoordText(double(p.x)) + "  " + CoordText(double(p.y)) + " 1/20");
-    if (Form1->CBAlle->isChecked()) {
+    if (Host().LastDrawing().wholeList) {
         // The list is drawn: the dots join it and stay until the list is changed.
-        for (const std::string& dot : dots)
-            Form1->PlotListAdd(dot);
-        Form1->Schaubild1Click(nullptr);
+        Host().AppendPlotLines(dots);
+        Host().Redraw(true);
         return;
     }
     // "Alle" stays as the user chose it: the dots go into this picture only, and the next
     // drawing shows the curve alone again.
-    Form1->Schaubild1Click(nullptr);
-    for (const std::string& dot : dots)
-        PlotOnScreen(false, dot, TPenStyle::psSolid, clBlack, 50, false);
-    Form1->show();
+    Host().Redraw(false);
+    Host().DrawIntoPicture(dots);
     BringToFront(this);
 }
 

@@ -3,7 +3,7 @@
 // in the last drawing, marked in the picture or copied on request.
 #include "analysis/SpecialPoints.h"
 #include "analysis/WindowParts.h"
-#include "rendering/Renderer.h"
+#include "rendering/ToolHost.h"
 
 #include <QWidget>
 #include <string>
@@ -28,9 +28,9 @@ public:
     QPlainTextEdit* Memo1;
     QLabel* LHinweis;      // says when the list was cut
 
-    // The points of the term and the picture in these texts. They are found beside the
+    // The points of the term in the drawing's x-range. They are found beside the
     // user-interface thread; meanwhile the memo says so, and a newer call replaces an older.
-    void ShowPointsFor(const ScaleTexts& drawing);
+    void ShowPointsFor(const DrawingInfo& drawing);
     // The points of the last call are still being found.
     bool Busy() const;
     const std::vector<SpecialPoint>& Points() const { return points_; }

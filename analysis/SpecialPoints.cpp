@@ -429,21 +429,6 @@ std::string CurveTerm(const std::string& plotLine)
     return term;
 }
 
-XRange PictureXRange(const std::string& lexText, const std::string& x0Text)
-{
-    // As the renderer reads them: the origin's place sx is taken with LEx as read, so with
-    // LEx = 0 the centre has no effect.
-    KeepLastError keep;
-    long double lex = 1, sx = 0;
-    if (const long double v = TermNumber(lexText); std::isfinite(v))
-        lex = v;
-    if (const long double v = -TermNumber(x0Text) * lex; std::isfinite(v))
-        sx = v;
-    const long double ux = lex == 0 ? 1 : 1 / lex;
-    const long double a = (-8 - sx) * ux, b = (8 - sx) * ux;
-    return {std::min(a, b), std::max(a, b)};
-}
-
 std::string PointName(PointKind kind)
 {
     switch (kind) {

@@ -41,14 +41,6 @@ SpecialPointList FindSpecialPointsOfLine(const std::string& plotLine, long doubl
 // names them. LastError is left as the caller had it.
 std::string CurveTerm(const std::string& plotLine);
 
-// The picture's x-range: x0 - 8/LEx ... x0 + 8/LEx, both texts read with TermNumber as the
-// renderer reads them (a non-finite read keeps LEx = 1 and x0 = 0; with LEx = 0 the range is
-// -8 ... 8). from <= to also for a negative LEx. LastError is left as the caller had it.
-struct XRange {
-    long double from, to;
-};
-XRange PictureXRange(const std::string& lexText, const std::string& x0Text);
-
 // «N(3|0)», «H(-1,732051|3,464102)», «Sy(0|-2)»: coordinates in the pattern "0.######".
 std::string PointText(const SpecialPoint& point);
 // "Nullstelle", "Hochpunkt", ... "Schnittpunkt mit der y-Achse".

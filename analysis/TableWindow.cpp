@@ -4,9 +4,11 @@
 #include "analysis/WindowParts.h"
 
 #include "analysis/SpecialPoints.h"
-#include "listwindow/RawPrint.h"
 #include "platform/Dialogs.h"
 #include "platform/QtText.h"
+#include "platform/RawPrint.h"
+#include "platform/Screen.h"
+#include "rendering/ToolHost.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -74,6 +76,15 @@ TTableForm::TTableForm(QWidget* parent) : QWidget(parent), work_(new TLatestWork
     // Right of the points window and below the main window's place (397 x 98 at 318, 163).
     move(kPointsSize.width() + kToolGap, kToolTop);
     resize(kTableSize);
+
+    // An open table follows each drawing's term and comes back on top of the picture.
+    Host().ListenToDrawings([this](const DrawingInfo& drawing) {
+        if (!isVisible())
+            return;
+        SetTerm(drawing.texts.term);
+        BBerechnenClick(nullptr);
+        BringToFront(this);
+    });
 }
 
 bool TTableForm::eventFilter(QObject* watched, QEvent* event)

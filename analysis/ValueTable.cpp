@@ -3,7 +3,6 @@
 #include "analysis/Slope.h"
 #include "evaluation/NumberText.h"
 #include "evaluation/mathVell.h"
-#include "secant/SecantText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 //   ./build/bench/list_bench     (offscreen; set QT_QPA_PLATFORM=xcb to run under an X server)
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
-#include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
+#include "platform/ListFile.h"
 #include "rendering/Unit2.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
 #include "mainwindow/GraphOutput.h"
-#include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
+#include "platform/ListFile.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -194,3 +194,15 @@ std::string FormatPattern(long double value, std::string_view pattern) {
   }
   return out;
 }
+
+std::string TableNumber(double x) {
+    std::string s = FormatPattern(x, "### ### ##0.### ### ### ###");
+    if (s.size() < 20)
+        s.insert(0, 20 - s.size(), ' ');
+    return s;
+}
+
+std::string CoordText(double x) {
+    std::string s = GeneralNumber(x);
+    return s.find("E-") == std::string::npos ? s : "0";
+}

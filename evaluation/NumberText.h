@@ -11,3 +11,8 @@ std::string GeneralNumber(long double value);
 // A number written with a pattern of digit places: "0", "0.#" ... "0.#######", "0.###",
 // "0.######" and the table pattern "### ### ##0.### ### ### ###".
 std::string FormatPattern(long double value, std::string_view pattern);
+
+// The table form of a number: pattern "### ### ##0.### ### ### ###", blanks in front up to 20.
+std::string TableNumber(double x);
+// The general number format, but "0" for anything written in negative exponent form.
+std::string CoordText(double x);

@@ -1,8 +1,8 @@
 #include "listwindow/Unit3.h"
 
 #include "evaluation/mathVell.h"
-#include "listwindow/RawPrint.h"
-#include "mainwindow/ListFile.h"
+#include "platform/RawPrint.h"
+#include "platform/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"

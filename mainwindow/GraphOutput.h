@@ -4,12 +4,6 @@
 #include <string>
 #include <vector>
 
-class TPrinter;
-
-// The curves of a printed page onto the printer's open job: with "Alle" every line of `list`
-// (the caption, when asked for, with the first), otherwise the term box's text alone.
-void PrintGraphPage(TPrinter& printer, const std::vector<std::string>& list, bool withText);
-
 enum class PictureFormat { Png, Svg, Pdf };
 
 // The save dialog's filters, in the order of PictureFormat (UTF-8).
@@ -20,8 +14,9 @@ std::optional<PictureFormat> FormatOfPath(const std::string& path);
 // does, and its extension is appended.
 std::pair<std::string, PictureFormat> PicturePath(const std::string& chosen, int filter);
 
-// The file's bytes for the current choice of curves: PNG and SVG the white picture of the
-// clipboard export at the screen's size, PDF the page "Schaubild drucken mit Text" prints.
+// The file's bytes for the current choice of curves: PNG the white picture of the clipboard
+// export at the screen's size and resolution; SVG and PDF the picture of "Schaubild drucken mit
+// Text" alone, 16 x 12 true centimetres, grid and labels once.
 // Nothing is changed: not the screen picture, the plot list, the term box nor LastError.
 // False, with the reason in `error` (code page 1252), when the picture cannot be made.
 bool GraphFileBytes(PictureFormat format, std::string& bytes, std::string& error);

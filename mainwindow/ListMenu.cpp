@@ -1,6 +1,6 @@
 #include "listwindow/Unit3.h"
-#include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
+#include "platform/ListFile.h"
 #include "platform/Screen.h"
 #include "platform/WindowPlace.h"
 

@@ -1,6 +1,5 @@
 // The menu "Drucken": the graph on paper, and the white picture for the clipboard.
 #include "mainwindow/Unit1.h"
-#include "mainwindow/GraphOutput.h"
 
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -10,24 +9,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-
-void PrintGraphPage(TPrinter& printer, const std::vector<std::string>& list, bool withText)
-{
-    const bool derivative = Form1->CBAbleitung->isChecked();
-    if (Form1->CBAlle->isChecked()) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (derivative)
-                PlotOnPrinter(printer, true, list[i], TPenStyle::psSolid, 1, false);
-            PlotOnPrinter(printer, false, list[i], TPenStyle::psSolid, 2, withText && i == 0);
-        }
-    } else {
-        // Only the term as typed, and never a caption.
-        const std::string term = Form1->Term();
-        if (derivative)
-            PlotOnPrinter(printer, true, term, TPenStyle::psSolid, 1, false);
-        PlotOnPrinter(printer, false, term, TPenStyle::psSolid, 2, false);
-    }
-}
 
 void TForm1::Schaubilddrucken1Click(QObject* Sender)
 {
@@ -42,22 +23,15 @@ void TForm1::Schaubilddrucken1Click(QObject* Sender)
     }
     if (CBAlle->isChecked())
         PromoteTerm(Term());
-    PrintGraphPage(printer, PlotList(), Sender == SchaubilddruckenmitText1);
+    DrawOnPaper(printer, MakePictureRequest(Surface::Paper, CurrentScaleTexts(), PlotList(), CBAlle->isChecked(),
+                                            CBAbleitung->isChecked(), Sender == SchaubilddruckenmitText1));
     if (!printer.EndDoc(error))
         fail();
 }
 
 void TForm1::SchaubildinZwischenablagefrWordetc1Click(QObject*)
 {
-    StartGraph(clWhite);
-    std::vector<std::string> lines = PlotList();
-    if (!CBAlle->isChecked())
-        lines = {lines.empty() ? std::string() : lines.front()};
-    for (const std::string& line : lines) {
-        if (CBAbleitung->isChecked())
-            PlotOnScreen(true, line, TPenStyle::psSolid, clBlack, 50, false);
-        PlotOnScreen(false, line, TPenStyle::psSolid, clWhite, 50, false);
-    }
+    DrawOnScreen(Surface::Clipboard);
     Form2->Button1->show();
     Form2->Button2->show();
     Form2->Button3->show();

@@ -2,23 +2,16 @@
 #include "mainwindow/GraphOutput.h"
 
 #include "evaluation/mathVell.h"
-#include "mainwindow/ListFile.h"
-#include "mainwindow/PromotedList.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
-#include "platform/Printer.h"
+#include "platform/ListFile.h"
 #include "platform/QtCanvas.h"
-#include "rendering/Renderer.h"
+#include "platform/VectorCanvas.h"
 #include "rendering/Surfaces.h"
 #include "rendering/Unit2.h"
 
 #include <QBuffer>
-#include <QCheckBox>
-#include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QSvgGenerator>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -29,32 +22,11 @@ namespace {
 
 constexpr const char* kExtensions[] = {".png", ".svg", ".pdf"};
 
-// The curves the clipboard export would draw now, without promoting the real list.
-std::vector<std::string> PictureLines()
-{
-    std::vector<std::string> list = PromotedList(Form1->Term(), Form1->PlotList());
-    if (Form1->CBAlle->isChecked())
-        return list;
-    return {list.empty() ? std::string() : list.front()};
-}
-
 // The clipboard export's picture: white, curves black, derivatives red, 50 steps per cm.
 void DrawWhitePicture(TCanvas& canvas, int width, int height)
 {
-    // The background's outline takes the pen the screen picture's canvas holds now.
-    if (const TCanvas* screen = Form2->CurrentCanvas()) {
-        canvas.SetPenColor(screen->PenColor());
-        canvas.SetPenWidth(screen->PenWidth());
-        canvas.SetPenStyle(screen->PenStyle());
-    }
-    const ScaleTexts texts = Form1->CurrentScaleTexts();
-    const bool derivative = Form1->CBAbleitung->isChecked();
-    FillBackground(clWhite, height, width, canvas);
-    for (const std::string& line : PictureLines()) {
-        if (derivative)
-            DrawGraph(true, line, canvas, TPenStyle::psSolid, 1, clRed, 0, height, width, 50, false, texts);
-        DrawGraph(false, line, canvas, TPenStyle::psSolid, 1, clBlack, 0, height, width, 50, false, texts);
-    }
+    TakeScreenPen(canvas);
+    DrawPicture(canvas, Form1->CurrentPicture(Surface::Clipboard, false), {0, width, height});
 }
 
 // The picture has few colours (nothing is smoothed): as a palette image it is a third of the
@@ -63,6 +35,8 @@ QImage Paletted(const QImage& rgb)
 {
     QImage out(rgb.size(), QImage::Format_Indexed8);
     out.setDevicePixelRatio(rgb.devicePixelRatio());
+    out.setDotsPerMeterX(rgb.dotsPerMeterX());
+    out.setDotsPerMeterY(rgb.dotsPerMeterY());
     QList<QRgb> table;
     QRgb last = 0;
     int lastIndex = -1;
@@ -99,6 +73,11 @@ bool PngBytes(std::string& bytes, std::string& error)
         TQtCanvas canvas(&image);
         DrawWhitePicture(canvas, w, h);
     }
+    // The clipboard's resolution, so that the pixels keep the picture's size when pasted; set
+    // after drawing, since the image's resolution sizes the fonts drawn on it.
+    const int dpm = qRound(dpr * 96 / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -111,69 +90,30 @@ bool PngBytes(std::string& bytes, std::string& error)
     return true;
 }
 
-bool SvgBytes(std::string& bytes, std::string& error)
+// The picture as it stands on paper, for worksheets: 16 x 12 true centimetres (a unit of LEx
+// centimetres is LEx centimetres), sampled as the printer samples, black on white, grid and
+// labels once, with the caption of "Schaubild drucken mit Text".
+constexpr double kVectorUnitMm = 0.01;
+constexpr int kVectorWidth = 16000, kVectorHeight = 12000;
+
+TVectorCanvas VectorPicture()
 {
-    const int w = Form2->width(), h = Form2->height();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(w, h));
-        svg.setViewBox(QRect(0, 0, w, h));
-        // The screen picture's image has 96 dpi: the same point sizes give the same letters.
-        svg.setResolution(QImage(1, 1, QImage::Format_RGB32).logicalDpiX());
-        svg.setTitle(QStringLiteral("Schaubild"));
-        QPainter painter(&svg);
-        painter.fillRect(QRect(0, 0, w, h), Qt::white);
-        // A pixel of the screen picture is the square right and below its coordinates: one
-        // pixel wide lines run through the middle of it.
-        painter.translate(0.5, 0.5);
-        {
-            TQtCanvas canvas(&painter);
-            DrawWhitePicture(canvas, w, h);
-        }
-        painter.end();
-    }
-    if (data.isEmpty()) {
-        error = "Die SVG-Grafik kann nicht erzeugt werden";
-        return false;
-    }
-    bytes.assign(data.constData(), std::size_t(data.size()));
+    TVectorCanvas canvas(kVectorWidth, kVectorHeight, kVectorUnitMm);
+    PictureRequest request = Form1->CurrentPicture(Surface::Paper, true);
+    request.gridOnce = true;
+    DrawPicture(canvas, request, {0, kVectorWidth, kVectorHeight});
+    return canvas;
+}
+
+bool SvgBytes(std::string& bytes, std::string&)
+{
+    bytes = VectorPicture().Svg("Schaubild");
     return true;
 }
 
-bool PdfBytes(std::string& bytes, std::string& error)
+bool PdfBytes(std::string& bytes, std::string&)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        error = "Es kann kein tempor\xE4rer Ordner angelegt werden";
-        return false;
-    }
-    const QString path = dir.filePath(QStringLiteral("schaubild.pdf"));
-    {
-        TPrinter printer;
-        std::string printError;
-        if (!printer.BeginDocToFile(path.toLocal8Bit().toStdString(), "Schaubild", printError)) {
-            error = "Das PDF-Dokument kann nicht erzeugt werden";
-            return false;
-        }
-        // The page "Schaubild drucken mit Text" prints; printing promotes first with "Alle".
-        PrintGraphPage(printer, PromotedList(Form1->Term(), Form1->PlotList()), true);
-        if (!printer.EndDoc(printError)) {
-            error = "Das PDF-Dokument kann nicht erzeugt werden";
-            return false;
-        }
-    }
-    // A PDF holds binary data: read it whole, not as list text that ends at a NUL.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "Das PDF-Dokument kann nicht erzeugt werden";
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    bytes.assign(data.constData(), std::size_t(data.size()));
+    bytes = VectorPicture().Pdf("Schaubild");
     return true;
 }
 

@@ -1,16 +1,16 @@
 #include "mainwindow/Unit1.h"
 
-#include "analysis/AnalysisMenu.h"
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
-#include "mainwindow/ListFile.h"
 #include "mainwindow/PromotedList.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "platform/ListFile.h"
 #include "platform/QtText.h"
 #include "platform/Screen.h"
 #include "platform/WindowPlace.h"
 #include "rendering/Surfaces.h"
+#include "rendering/ToolHost.h"
 #include "rendering/Unit2.h"
 #include "secant/Unit4.h"
 
@@ -259,6 +259,12 @@ ScaleTexts TForm1::CurrentScaleTexts() const
     return t;
 }
 
+PictureRequest TForm1::CurrentPicture(Surface surface, bool caption) const
+{
+    return MakePictureRequest(surface, CurrentScaleTexts(), PromotedList(Term(), PlotList()), CBAlle->isChecked(),
+                              CBAbleitung->isChecked(), caption);
+}
+
 void TForm1::PromoteTerm(const std::string& term)
 {
     const std::vector<std::string> next = PromotedList(term, PlotList());
@@ -390,20 +396,7 @@ void TForm1::MoveToTopLeft()
 
 void TForm1::Schaubild1Click(QObject* Sender)
 {
-    StartGraph(clBlack);
-    if (CBAlle->isChecked()) {
-        const std::vector<std::string> lines = PlotList();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (CBAbleitung->isChecked())
-                PlotOnScreen(true, lines[i], TPenStyle::psSolid, clBlack, 50, false);
-            PlotOnScreen(false, lines[i], TPenStyle::psSolid, i == 0 ? clLightBlue : clBlack, 50, false);
-        }
-    } else {
-        const std::string term = Term();
-        if (CBAbleitung->isChecked())
-            PlotOnScreen(true, term, TPenStyle::psSolid, clBlack, 50, false);
-        PlotOnScreen(false, term, TPenStyle::psSolid, clBlack, 50, false);
-    }
+    DrawOnScreen(Surface::Screen);
     if (Sender == nullptr) {
         show();
         BringToFront(this);
@@ -414,7 +407,7 @@ void TForm1::Schaubild1Click(QObject* Sender)
         MoveToTopLeft();
         Form4->KeepOnTop();
     }
-    FollowDrawing();
+    Host().AnnounceDrawing();
 }
 
 void TForm1::ComboBox1KeyDown(int key)
@@ -498,6 +491,7 @@ void CreateAllForms()
 {
     // The designed widths fit this sans serif face; the wider one fontconfig picks would cut captions.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    InstallMainHost();
     Form1 = new TForm1();
     Form2 = new TForm2();
     Form3 = new TForm3();

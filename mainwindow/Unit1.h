@@ -1,6 +1,6 @@
 #pragma once
 // The main window "Eingabe": term box with the plot list, scale fields, check boxes, main menu.
-#include "rendering/Renderer.h"
+#include "rendering/Picture.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -78,6 +78,9 @@ public:
 
     // LEx, LEy, x0, y0 and the term box as they read now.
     ScaleTexts CurrentScaleTexts() const;
+    // The picture the current choice of curves gives on that surface, with the list as the next
+    // drawing promotes it (the real list is not changed).
+    PictureRequest CurrentPicture(Surface surface, bool caption) const;
 
     void PromoteTerm(const std::string& term);
     static std::string ListFileName();
@@ -147,6 +150,9 @@ extern TForm1* Form1;
 
 // True for a text made only of digits, ',' and '/', ending in a digit.
 bool IsPlainLength(const std::string& text);
+
+// Makes the main window the tool windows' host (before they are made).
+void InstallMainHost();
 
 // Creates the four windows in their order (main, graph, list, secant); only the main one shows
 // when the caller shows it.

@@ -152,14 +152,24 @@ std::optional<FileDialogChoice> ShowFileDialog(FileDialogKind kind, const std::s
                                                       : QFileDialog::AcceptOpen);
     // A name typed into the open dialog may be missing; the caller reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The list window's dialog replaces without asking; a dialog with file types (a picture)
+    // asks first, for the name as the chosen type completes it.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, filters.empty());
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     UseDefaultLocaleInFileDialog(dialog);
     QStringList names;
     for (const std::string& f : filters)
         names << QString::fromUtf8(f.c_str());
-    if (!names.isEmpty())
+    if (!names.isEmpty()) {
         dialog.setNameFilters(names);
+        auto suffixOf = [](const QString& filter) {
+            const qsizetype star = filter.indexOf(QLatin1String("*."));
+            return star < 0 ? QString() : filter.mid(star + 2).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(' '), 0, 0);
+        };
+        dialog.setDefaultSuffix(suffixOf(names.first()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffixOf](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
+    }
     if (!startDir.empty())
         dialog.setDirectory(QString::fromLocal8Bit(startDir.c_str()));
     dialog.selectFile(QString::fromLocal8Bit(fileName.c_str()));

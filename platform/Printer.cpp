@@ -2,6 +2,7 @@
 #include "platform/QtCanvas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -11,12 +12,33 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+
 std::string TPrinter::OutputFile;
 TCanvas* TPrinter::CanvasOverride = nullptr;
 
 namespace {
 constexpr const char* kNoPrinter = "Es ist kein Drucker eingerichtet.";
 constexpr const char* kRefused = "Der Drucker hat den Auftrag nicht angenommen.";
+
+// The page goes to the spooler as a PDF in the temporary folder; a full or unwritable folder is
+// told as such, not as a printer that refused.
+std::string SpoolFileError()
+{
+    // UTF-8, as every text of this class.
+    return "Die Seite kann nicht in den Ordner für temporäre Dateien \"" + QDir::tempPath().toStdString() +
+           "\" geschrieben werden (ist er voll?).";
+}
+
+// A PDF that was cut short has no end-of-file mark in its last bytes.
+bool CompletePdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 1024));
+    return file.readAll().contains("%%EOF");
+}
 }
 
 TPrinter::TPrinter() = default;
@@ -47,7 +69,7 @@ bool TPrinter::BeginDoc(const std::string& title, std::string& error)
         spoolFile_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/schaubild-XXXXXX.pdf");
         if (!spoolFile_->open()) {
             Drop();
-            error = kRefused;
+            error = SpoolFileError();
             return false;
         }
         spoolFile_->close();
@@ -56,16 +78,6 @@ bool TPrinter::BeginDoc(const std::string& title, std::string& error)
     } else {
         printer_->setOutputFileName(QString::fromLocal8Bit(OutputFile.c_str()));
     }
-    return Begin(title, error);
-}
-
-bool TPrinter::BeginDocToFile(const std::string& pdfPath, const std::string& title, std::string& error)
-{
-    Drop();
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setPageSize(QPageSize(QPageSize::A4));
-    printer_->setOutputFileName(QString::fromLocal8Bit(pdfPath.c_str()));
     return Begin(title, error);
 }
 
@@ -94,6 +106,11 @@ bool TPrinter::EndDoc(std::string& error)
     const bool written = painter_->end();
     painter_.reset();
     bool printed = written;
+    if (written && spoolFile_ && !CompletePdf(spoolFile_->fileName())) {
+        Drop();
+        error = SpoolFileError();
+        return false;
+    }
     if (written && spoolFile_) {
         const QByteArray media = printer_->pageLayout().pageSize().key().toLatin1();
         cups_option_t* options = nullptr;

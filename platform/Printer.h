@@ -19,8 +19,6 @@ public:
     // Ends the job and hands it to the spooler; false when the page could not be made or the
     // spooler did not take it, `error` says why.
     bool EndDoc(std::string& error);
-    // Begins a job that writes an A4 PDF file at `pdfPath` instead of printing.
-    bool BeginDocToFile(const std::string& pdfPath, const std::string& title, std::string& error);
     bool Printing() const { return painter_ != nullptr; }
     // The printable page in printer pixels.
     int PageWidth() const;

@@ -23,10 +23,8 @@ std::string PointText(double px, double py, int width, int height, const Picture
 {
     if (width <= 0 || height <= 0)
         return {};
-    const long double t = (px - width / 2.0L) * 16 / width;
-    const long double v = (height / 2.0L - py) * 12 / height;
-    const long double x = (t - s.sx) * s.ux;
-    const long double y = (v - s.sy) * s.uy;
-    return "P(" + FormatPattern(x, PatternFor(16 * s.ux / width)) + " | " +
-           FormatPattern(y, PatternFor(12 * s.uy / height)) + ")";
+    const long double x = s.XAt(PositionAtPixelX(px, width));
+    const long double y = s.YAt(PositionAtPixelY(py, height));
+    return "P(" + FormatPattern(x, PatternFor(s.XUnitsPerPixel(width))) + " | " +
+           FormatPattern(y, PatternFor(s.YUnitsPerPixel(height))) + ")";
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The point under the mouse, in the picture's own coordinates.
-#include "rendering/Renderer.h"
+#include "rendering/PictureScale.h"
 #include <string>
 
 // «P(1,25 | -0,5)» for the pixel (px, py) of a width x height picture drawn at that scale: the

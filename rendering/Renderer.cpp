@@ -9,20 +9,6 @@
 
 namespace {
 
-// Far beyond any canvas, yet small enough that adding an int offset cannot overflow.
-constexpr long double kPixelLimit = 4611686018427387904.0L;   // 2^62
-
-long long RoundPixel(long double v)
-{
-    if (std::isnan(v))
-        return LLONG_MIN;
-    if (v >= kPixelLimit)
-        return static_cast<long long>(kPixelLimit);
-    if (v <= -kPixelLimit)
-        return -static_cast<long long>(kPixelLimit);
-    return static_cast<long long>(std::rint(v));   // default rounding: halves to even
-}
-
 bool FitsInt(long long v) { return v >= INT_MIN && v <= INT_MAX; }
 
 // The values one call works with; the nested operations read them.
@@ -32,29 +18,17 @@ struct DrawFrame : PictureScale {
     TCanvas* canvas = nullptr;
     int left = 0, height = 0, width = 0;
 
-    long double CurveY(long double t) const { return TermValue(term, (t - sx) * ux) / uy + sy; }
-    long double SlopeY(long double t) const { return TermSlope(term, (t - sx) * ux) / uy + sy; }
+    long double CurveY(long double t) const { return PositionOfY(TermValue(term, XAt(t))); }
+    long double SlopeY(long double t) const { return PositionOfY(TermSlope(term, XAt(t))); }
     long long PixelX(long double t) const { return MapX(width, t) + left; }
     long long PixelY(long double y) const { return MapY(height, y); }
 };
 
-// A scale field keeps its default when reading it fails or gives no finite number.
-template <class Read>
-void ReadGuarded(long double& target, Read read)
-{
-    try {
-        const long double v = read();
-        if (std::isfinite(v))
-            target = v;
-    } catch (...) {
-    }
-}
-
 void DrawCircle(const DrawFrame& f)
 {
     const CircleWords c = ReadCircle(f.term);
-    const long double cx = c.x / f.ux + f.sx;
-    const long double cy = c.y / f.uy + f.sy;
+    const long double cx = f.PositionOfX(c.x);
+    const long double cy = f.PositionOfY(c.y);
     const long double r = c.r;
     f.canvas->SetBrushColor(clRed);
     const long long x1 = f.PixelX(cx - r), y1 = f.PixelY(cy - r);
@@ -67,8 +41,8 @@ void DrawCircle(const DrawFrame& f)
 void DrawSegment(const DrawFrame& f)
 {
     const SegmentWords s = ReadSegment(f.term);
-    const long long x1 = f.PixelX(s.x1 / f.ux + f.sx), y1 = f.PixelY(s.y1 / f.uy + f.sy);
-    const long long x2 = f.PixelX(s.x2 / f.ux + f.sx), y2 = f.PixelY(s.y2 / f.uy + f.sy);
+    const long long x1 = f.PixelX(f.PositionOfX(s.x1)), y1 = f.PixelY(f.PositionOfY(s.y1));
+    const long long x2 = f.PixelX(f.PositionOfX(s.x2)), y2 = f.PixelY(f.PositionOfY(s.y2));
     if (FitsInt(x1) && FitsInt(y1) && FitsInt(x2) && FitsInt(y2)) {
         f.canvas->MoveTo(int(x1), int(y1));
         f.canvas->LineTo(int(x2), int(y2));
@@ -95,7 +69,7 @@ void DrawGridAxesLabels(const DrawFrame& f)
     for (int j = -8; j <= 8; ++j) {
         const int x = int(f.PixelX(j));
         if (j != 0)
-            c.TextOut(x, f.height / 2, FormatTickLabel((j - f.sx) * f.ux, f.ux));
+            c.TextOut(x, f.height / 2, FormatTickLabel(f.XAt(j), f.ux));
         if (f.sx == j) {
             c.MoveTo(x, 0);
             c.LineTo(x, f.height);
@@ -104,7 +78,7 @@ void DrawGridAxesLabels(const DrawFrame& f)
     for (int j = -5; j <= 6; ++j) {
         const int y = int(f.PixelY(j));
         if (j != 0)
-            c.TextOut(f.width / 2 + f.left, y, FormatTickLabel((j - f.sy) * f.uy, f.uy));
+            c.TextOut(f.width / 2 + f.left, y, FormatTickLabel(f.YAt(j), f.uy));
         if (f.sy == j) {
             c.MoveTo(f.left, y);
             c.LineTo(f.left + f.width, y);
@@ -117,8 +91,8 @@ template <class Value>
 void DrawCurve(const DrawFrame& f, int n, Value value)
 {
     TCanvas& c = *f.canvas;
-    const long double lo = f.lower / f.ux + f.sx;
-    const long double hi = f.upper / f.ux + f.sx;
+    const long double lo = f.PositionOfX(f.lower);
+    const long double hi = f.PositionOfX(f.upper);
 
     long double v = value(-8.0L);
     bool down = std::fabs(v) <= 8;
@@ -152,16 +126,6 @@ void DrawCurve(const DrawFrame& f, int n, Value value)
 
 } // namespace
 
-long long MapX(int width, long double t)
-{
-    return RoundPixel(t * width / 16 + width / 2.0L);
-}
-
-long long MapY(int height, long double y)
-{
-    return RoundPixel(height / 2.0L - y * height / 12);
-}
-
 std::string FormatTickLabel(long double value, long double step)
 {
     value = std::fabs(value);
@@ -185,21 +149,17 @@ std::string FormatTickLabel(long double value, long double step)
     return FormatPattern(value, pattern);
 }
 
-PictureScale ReadScale(const ScaleTexts& texts)
-{
-    PictureScale s;
-    ReadGuarded(s.lex, [&] { return TermNumber(texts.LEx); });
-    ReadGuarded(s.ley, [&] { return TermNumber(texts.LEy); });
-    ReadGuarded(s.sx, [&] { return -TermNumber(texts.x0) * s.lex; });
-    ReadGuarded(s.sy, [&] { return -TermNumber(texts.y0) * s.ley; });
-    s.ux = s.lex == 0 ? 1 : 1 / s.lex;
-    s.uy = s.ley == 0 ? 1 : 1 / s.ley;
-    return s;
-}
-
 void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TPenStyle penStyle,
                int penWidth, TColor color, int left, int height, int width, int stepsPerCm,
                bool withText, const ScaleTexts& texts)
+{
+    DrawGraphLine(derivative, plotLine, canvas, penStyle, penWidth, color, left, height, width, stepsPerCm,
+                  withText, texts, true);
+}
+
+bool DrawGraphLine(bool derivative, const std::string& plotLine, TCanvas& canvas, TPenStyle penStyle,
+                   int penWidth, TColor color, int left, int height, int width, int stepsPerCm,
+                   bool withText, const ScaleTexts& texts, bool grid)
 {
     DrawFrame f;
     f.canvas = &canvas;
@@ -212,22 +172,22 @@ void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TP
 
     RewriteTerm(f.term);
 
-    const TColor grid = color == clWhite ? clGridGrey : clGridSilver;
+    const TColor gridColor = color == clWhite ? clGridGrey : clGridSilver;
     canvas.SetFontColor(color);
     canvas.SetBrushStyle(TBrushStyle::bsClear);
-    canvas.SetPenColor(grid);
+    canvas.SetPenColor(gridColor);
     canvas.SetPenWidth(1);
 
     if (IsCircleLine(f.term)) {
         DrawCircle(f);
-        return;
+        return false;
     }
     if (IsSegmentLine(f.term)) {
         DrawSegment(f);
-        return;
+        return false;
     }
 
-    if (!derivative)
+    if (!derivative && grid)
         DrawGridAxesLabels(f);
 
     canvas.SetPenColor(color);
@@ -243,8 +203,9 @@ void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TP
 
     canvas.SetFontSize(12);
     if (withText) {
-        const long long x = RoundPixel(width * 0.25L) + left;
-        const long long y = RoundPixel(height * 0.05L);
+        const long long x = std::llrint(width * 0.25L) + left;
+        const long long y = std::llrint(height * 0.05L);
         canvas.TextOut(int(x), int(y), "f(x)=" + texts.term);
     }
+    return true;
 }

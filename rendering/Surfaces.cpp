@@ -1,22 +1,16 @@
 #include "rendering/Surfaces.h"
 
-#include "platform/Screen.h"
 #include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Printer.h"
-#include "rendering/Renderer.h"
+#include "platform/Screen.h"
 #include "rendering/Unit2.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <cmath>
 
-void FillBackground(TColor color, int height, int width, TCanvas& canvas)
-{
-    canvas.SetBrushColor(color);
-    canvas.Rectangle(0, 0, width, height);
-}
-
-void StartGraph(TColor background)
+void StartGraph()
 {
     LastError.clear();
     Form1->PromoteTerm(Form1->Term());
@@ -24,32 +18,33 @@ void StartGraph(TColor background)
     Form2->Bx->move(Form2->width() - Form2->Bx->width(), 0);
     Form2->show();
     BringToFront(Form2);
-    FillBackground(background, Form2->height(), Form2->width(), Form2->Canvas());
-    Form2->ShowPicture();
-    Form1->hide();
 }
 
-void PlotOnScreen(bool derivative, const std::string& plotLine, TPenStyle penStyle, TColor color,
-                  int stepsPerCm, bool withText)
+void DrawOnScreen(Surface surface)
 {
-    if (derivative)
-        color = clRed;
-    else if (color == clBlack)
-        color = clWhite;
-    else if (color == clWhite)
-        color = clBlack;
-    DrawGraph(derivative, plotLine, Form2->Canvas(), penStyle, 1, color, 0, Form2->height(),
-              Form2->width(), stepsPerCm, withText, Form1->CurrentScaleTexts());
-    Form2->ShowPicture();
-    Form1->hide();
+    StartGraph();
+    const PictureRequest request =
+        MakePictureRequest(surface, Form1->CurrentScaleTexts(), Form1->PlotList(), Form1->CBAlle->isChecked(),
+                           Form1->CBAbleitung->isChecked(), false);
+    DrawPicture(Form2->Canvas(), request, {0, Form2->width(), Form2->height()}, [] {
+        Form2->ShowPicture();
+        Form1->hide();
+    });
 }
 
-void PlotOnPrinter(TPrinter& printer, bool derivative, const std::string& plotLine,
-                   TPenStyle penStyle, int penWidth, bool withText)
+void DrawOnPaper(TPrinter& printer, const PictureRequest& request)
 {
-    int w = printer.PageWidth();
-    int h = printer.PageHeight();
-    DrawGraph(derivative, plotLine, printer.Canvas(), penStyle, penWidth, clBlack,
-              int(std::nearbyint(w * 0.1)), int(std::nearbyint(h * 0.4389)), int(std::nearbyint(w * 0.79)), 100,
-              withText, Form1->CurrentScaleTexts());
+    const int w = printer.PageWidth();
+    const int h = printer.PageHeight();
+    DrawPicture(printer.Canvas(), request,
+                {int(std::nearbyint(w * 0.1)), int(std::nearbyint(w * 0.79)), int(std::nearbyint(h * 0.4389))});
+}
+
+void TakeScreenPen(TCanvas& canvas)
+{
+    if (const TCanvas* screen = Form2->CurrentCanvas()) {
+        canvas.SetPenColor(screen->PenColor());
+        canvas.SetPenWidth(screen->PenWidth());
+        canvas.SetPenStyle(screen->PenStyle());
+    }
 }

@@ -1,22 +1,23 @@
 #pragma once
-// The two surfaces the renderer draws on: the graph window's picture and a printer page.
+// The surfaces the picture is drawn on: the graph window's picture and a printer page.
 #include "platform/Canvas.h"
-#include <string>
+#include "rendering/Picture.h"
 
 class TPrinter;
 
-// Fills the rectangle (0,0)-(width,height) with the colour, outlined with the canvas's current pen.
-void FillBackground(TColor color, int height, int width, TCanvas& canvas);
-
 // A new screen picture: clears LastError, promotes the term, shows the graph window with its
-// "X" in the top-right corner, fills the picture and hides the main window.
-void StartGraph(TColor background);
+// "X" in the top-right corner and hides the main window.
+void StartGraph();
 
-// One plot line (or its derivative) into the screen picture; black and white swap,
-// a derivative is red. Hides the main window.
-void PlotOnScreen(bool derivative, const std::string& plotLine, TPenStyle penStyle, TColor color,
-                  int stepsPerCm, bool withText);
+// StartGraph, then the picture of the current choice of curves on the screen or on the white
+// ground of the clipboard picture; the picture shows and the main window hides after the ground
+// and after each curve.
+void DrawOnScreen(Surface surface);
 
-// One plot line onto the printer's current page, in black, 100 steps per centimetre.
-void PlotOnPrinter(TPrinter& printer, bool derivative, const std::string& plotLine,
-                   TPenStyle penStyle, int penWidth, bool withText);
+// The picture on the printer's current page: its upper part, a tenth of the page width from the
+// left, 79 % of the width wide and 43.89 % of the height high.
+void DrawOnPaper(TPrinter& printer, const PictureRequest& request);
+
+// Gives the canvas the pen the screen picture's canvas holds now, so that a ground drawn next
+// is outlined as the next screen picture's is.
+void TakeScreenPen(TCanvas& canvas);

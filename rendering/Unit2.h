@@ -1,6 +1,6 @@
 #pragma once
 // The graph window: a borderless window over the whole screen that shows the picture.
-#include "rendering/Renderer.h"
+#include "rendering/PictureScale.h"
 
 #include <QImage>
 #include <QPoint>

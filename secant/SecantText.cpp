@@ -7,8 +7,6 @@
 #include <cmath>
 
 namespace {
-const char* const TablePattern = "### ### ##0.### ### ### ###";
-
 const char* const FaultDivision = "Division durch Null";
 const char* const FaultInvalid = "Ung\xFCltige Gleitkommaoperation";
 const char* const FaultOverflow = "Gleitkomma\xFC" "berlauf";
@@ -16,20 +14,6 @@ const char* const FaultOverflow = "Gleitkomma\xFC" "berlauf";
 std::string P3(long double v) { return FormatPattern(v, "0.###"); }
 std::string P6(long double v) { return FormatPattern(v, "0.######"); }
 } // namespace
-
-std::string TableNumber(double x)
-{
-    std::string s = FormatPattern(x, TablePattern);
-    if (s.size() < 20)
-        s.insert(0, 20 - s.size(), ' ');
-    return s;
-}
-
-std::string CoordText(double x)
-{
-    std::string s = GeneralNumber(x);
-    return s.find("E-") == std::string::npos ? s : "0";
-}
 
 double RoundScale(double v)
 {

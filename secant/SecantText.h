@@ -2,6 +2,8 @@
 // The secant step's arithmetic and the texts it writes: table rows, secant and root lines,
 // plot lines. No Qt; texts are code page 1252 bytes. The memo text here has its lines
 // separated by '\n' (the table widget's plain text).
+#include "evaluation/NumberText.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,10 +11,6 @@
 // A function value whose magnitude lies below this counts as a root.
 inline constexpr long double RootBound = 1e-11L;
 
-// The table form of a number: pattern "### ### ##0.### ### ### ###", blanks in front up to 20.
-std::string TableNumber(double x);
-// The general number format, but "0" for anything written in negative exponent form.
-std::string CoordText(double x);
 // The first of 5000000, 1000000, 500000, ..., 5, 1 strictly below v; v itself when v <= 1.
 double RoundScale(double v);
 // v rounded down to a multiple of 1/g.

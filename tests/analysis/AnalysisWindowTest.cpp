@@ -1,5 +1,4 @@
 // «Besondere Punkte» and «Wertetabelle» driven through the main window's menu and their buttons.
-#include "analysis/AnalysisMenu.h"
 #include "analysis/PointsWindow.h"
 #include "analysis/TableWindow.h"
 

@@ -1,5 +1,6 @@
 // Special points of a curve, checked against values worked out by hand.
 #include "analysis/SpecialPoints.h"
+#include "rendering/PictureScale.h"
 
 #include "evaluation/mathVell.h"
 

@@ -28,7 +28,7 @@
 #include "evaluation/NumberText.h"
 #include "evaluation/ReferenceEval.h"
 #include "evaluation/mathVell.h"
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 #include "platform/Cp1252.h"
 #include "rendering/PlotLine.h"
 #include "rendering/Renderer.h"

@@ -1,5 +1,5 @@
-#include "mainwindow/ListFile.h"
 #include "platform/Cp1252.h"
+#include "platform/ListFile.h"
 
 #include <gtest/gtest.h>
 

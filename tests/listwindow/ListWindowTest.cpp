@@ -1,6 +1,6 @@
 // The list window driven in-process: layout, take-over into the plot list, saving and loading.
 #include "listwindow/Unit3.h"
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Canvas.h"
 #include "platform/QtText.h"

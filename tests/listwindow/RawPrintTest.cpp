@@ -1,5 +1,5 @@
 // Raw printing against a real spooler: a private cupsd that this test starts and stops.
-#include "listwindow/RawPrint.h"
+#include "platform/RawPrint.h"
 #include "tests/listwindow/PrivateCupsd.h"
 
 #include <gtest/gtest.h>

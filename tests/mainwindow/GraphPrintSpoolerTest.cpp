@@ -1,5 +1,6 @@
 // "Schaubild drucken" to the default printer of a real spooler (a private cupsd of the test's own).
 #include "tests/listwindow/PrivateCupsd.h"
+#include "tests/support/FullTemporaryFolder.h"
 #include "tests/support/Gui.h"
 
 #include "mainwindow/Unit1.h"
@@ -52,4 +53,22 @@ TEST_F(GraphPrint, AJobTheQueueRefusesIsReported)
     EXPECT_TRUE(cupsd_.Jobs().empty());
     EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
     EXPECT_EQ(SpoolFiles(), before);
+}
+
+TEST_F(GraphPrint, AFullTemporaryFolderIsToldAsSuchNotAsARefusingPrinter)
+{
+    std::string why;
+    ASSERT_TRUE(cupsd_.AddDefaultQueue(why)) << why;
+    ResetMainWindow();
+    FullTemporaryFolder full;
+    if (!full.Ready())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    Form1->Schaubilddrucken1Click(Form1->Schaubilddrucken1);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0], "Das Schaubild kann nicht gedruckt werden: Die Seite kann nicht in den Ordner "
+                                     "f\xFCr tempor\xE4re Dateien \"" + full.Path().toStdString() +
+                                     "\" geschrieben werden (ist er voll?).");
+    EXPECT_TRUE(cupsd_.Jobs().empty()) << "a cut page went to the printer";
+    EXPECT_EQ(cupsd_.JobCountOnServer(), 0);
+    EXPECT_TRUE(full.Leftovers().isEmpty()) << full.Leftovers().join(' ').toStdString();
 }

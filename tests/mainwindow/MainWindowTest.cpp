@@ -2,7 +2,7 @@
 #include "tests/support/Gui.h"
 
 #include "evaluation/mathVell.h"
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"

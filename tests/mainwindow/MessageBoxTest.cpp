@@ -1,7 +1,7 @@
 // The real message box (not the recording hook), offscreen on a 1024 x 768 screen.
 #include "tests/support/Gui.h"
 
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
 #include "platform/QtText.h"

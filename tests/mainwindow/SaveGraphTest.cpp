@@ -1,12 +1,13 @@
 // Saving the graph as PNG, SVG and PDF, and the point under the mouse.
+#include "tests/support/FullTemporaryFolder.h"
 #include "tests/support/Gui.h"
 
 #include "evaluation/mathVell.h"
 #include "listwindow/Unit3.h"
 #include "mainwindow/GraphOutput.h"
-#include "mainwindow/ListFile.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
+#include "platform/ListFile.h"
 #include "platform/Printer.h"
 #include "platform/QtText.h"
 #include "rendering/Unit2.h"
@@ -14,7 +15,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,12 +27,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <deque>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +163,9 @@ TEST_F(SaveGraph, PngIsTheClipboardPictureAndNothingElseChanges)
         ASSERT_EQ(png.size(), (QSizeF(1024, 768) * Form2->devicePixelRatioF()).toSize());
         ASSERT_EQ(copy.size(), png.size());
         EXPECT_TRUE(png == copy) << "the saved picture differs from the clipboard's";
+        // 96 dpi times the pixel ratio, as the clipboard's picture says.
+        EXPECT_EQ(png.dotsPerMeterX(), qRound(Form2->devicePixelRatioF() * 96 / 0.0254));
+        EXPECT_EQ(png.dotsPerMeterY(), png.dotsPerMeterX());
         if (c.term) {
             EXPECT_EQ(before.list.front(), "x") << "the term was not yet promoted when saving";
         }
@@ -173,95 +183,204 @@ int Diff(QRgb a, QRgb b)
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-TEST_F(SaveGraph, SvgIsThePngAsVectors)
+// Renders an SVG with rsvg-convert at 10 pixels per millimetre.
+QImage RenderSvg(const QString& svg)
+{
+    const QString png = svg + "-rsvg.png";
+    if (QProcess::execute("rsvg-convert", {"--dpi-x", "254", "--dpi-y", "254", "-o", png, svg}) != 0)
+        return {};
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// Renders a PDF's only page at 10 pixels per millimetre.
+QImage RenderPdf254(const QString& pdf)
+{
+    const QString prefix = pdf + "-254";
+    if (QProcess::execute("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, prefix}) != 0)
+        return {};
+    return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+bool InkNear(const QImage& img, int x, int y, int d)
+{
+    for (int dy = -d; dy <= d; ++dy)
+        for (int dx = -d; dx <= d; ++dx) {
+            const int u = x + dx, v = y + dy;
+            if (img.rect().contains(u, v) && qGray(img.pixel(u, v)) < 200)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(SaveGraph, VectorFilesAreThePictureOnPaper)
 {
     Form1->BeispielListe1Click(nullptr);
     Form3->hide();
     CheckAlle(true, true);
     ClearMessages();
-    const QString path = Save("vektor", 1);   // no extension: the filter decides and adds it
-    EXPECT_TRUE(RecordedMessages().empty());
-    EXPECT_FALSE(QFile::exists(path));
-    const QByteArray svg = Contents(path + ".svg");
-    ASSERT_FALSE(svg.isEmpty());
-    EXPECT_TRUE(svg.contains("<polyline")) << "lines are vectors";
-    EXPECT_TRUE(svg.contains(">8</text>")) << "labels are text";
-
-    QSvgRenderer renderer(svg);
-    ASSERT_TRUE(renderer.isValid());
-    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 1024, 768));
-    QImage drawn(1024, 768, QImage::Format_RGB32);
-    drawn.fill(Qt::white);
-    {
-        QPainter p(&drawn);
-        renderer.render(&p);
-    }
-    std::string bytes, error;
-    ASSERT_TRUE(GraphFileBytes(PictureFormat::Png, bytes, error));
-    const QImage png = QImage::fromData(QByteArray(bytes.data(), qsizetype(bytes.size())), "PNG")
-                           .convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(png.size(), drawn.size());
-
-    // A pixel may differ only where the PNG has ink within 2 pixels: edges that the vector
-    // renderer smooths, not missing or misplaced lines and labels.
-    // And every pixel of ink in the PNG has ink next to it in the SVG: nothing is missing.
-    auto inkNear = [](const QImage& img, int x, int y, int d) {
-        for (int dy = -d; dy <= d; ++dy)
-            for (int dx = -d; dx <= d; ++dx) {
-                const int u = x + dx, v = y + dy;
-                if (img.rect().contains(u, v) && qGray(img.pixel(u, v)) < 230)
-                    return true;
-            }
-        return false;
-    };
-    int differing = 0, away = 0, ink = 0, missing = 0;
-    for (int y = 0; y < png.height(); ++y)
-        for (int x = 0; x < png.width(); ++x) {
-            if ((png.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-                ++ink;
-                if (!inkNear(drawn, x, y, 1))
-                    ++missing;
-            }
-            if (Diff(png.pixel(x, y), drawn.pixel(x, y)) > 48) {
-                ++differing;
-                if (!inkNear(png, x, y, 2))
-                    ++away;
-            }
-        }
-    EXPECT_EQ(away, 0) << "differences away from any line or label";
-    EXPECT_EQ(missing, 0) << "lines or labels missing from the SVG";
-    // Measured: about 59 % (smoothed diagonal curves); a shifted or thicker picture gives more.
-    EXPECT_LT(differing, ink * 3 / 4) << differing << " differing pixels against " << ink << " ink pixels";
-    std::printf("svg against png: %d differing pixels, %d ink pixels\n", differing, ink);
-}
-
-TEST_F(SaveGraph, PdfIsThePagePrintedWithText)
-{
-    Form1->BeispielM751Click(nullptr);
-    Form1->PlotListAdd("x");
-    CheckAlle(true, true);
-    ClearMessages();
     LastError = "vorher";
     const State before = Now();
-    const QString saved = Save("seite.PDF", 0);
+    const QString svgPath = Save("vektor", 1) + ".svg";   // no extension: the filter adds it
+    const QString pdfPath = Save("seite.PDF", 0);
     EXPECT_TRUE(RecordedMessages().empty());
-    EXPECT_TRUE(Now() == before);
-    const QString info = PdfInfo(saved);
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    EXPECT_TRUE(Now() == before) << "saving changed the list, the term, LastError or the picture";
 
-    auto print = [&](const char* name, QAction* item) {
-        const QString pdf = dir.filePath(name);
-        TPrinter::OutputFile = pdf.toStdString();
-        Form1->Schaubilddrucken1Click(item);
-        return RenderPdf(pdf);
+    // 16 x 12 true centimetres, nothing around them.
+    const QString svg = QString::fromUtf8(Contents(svgPath));
+    ASSERT_FALSE(svg.isEmpty());
+    EXPECT_TRUE(svg.contains("width=\"160mm\" height=\"120mm\" viewBox=\"0 0 16000 12000\"")) << svg.left(300).toStdString();
+    const QString info = PdfInfo(pdfPath);
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("Page size:       453.543 x 340.157 pts")) << info.toStdString();
+
+    // One path per connected piece: 17 + 13 grid lines, 2 axes, and the curves of x, x^2, x^3,
+    // x^4, x^5, 1/x, 1/x^2 and their derivatives, each in one piece but the four with the pole
+    // at 0, in two.
+    EXPECT_FALSE(svg.contains("<polyline"));
+    EXPECT_EQ(svg.count("<path "), 30 + 2 + 14 + 4);
+    // Labels once: 16 on the x axis, 11 on the y axis, and the caption, each at its own place.
+    const QRegularExpression text("<text x=\"([^\"]*)\" y=\"([^\"]*)\" font-family=\"([^\"]*)\"[^>]*>([^<]*)</text>");
+    std::set<std::pair<QString, QString>> places;
+    QStringList texts;
+    for (auto it = text.globalMatch(svg); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(3), "Liberation Sans, Arial, Helvetica, sans-serif");
+        places.insert({m.captured(1), m.captured(2)});
+        texts << m.captured(4);
+    }
+    EXPECT_EQ(texts.size(), 28);
+    EXPECT_EQ(places.size(), 28u) << "two labels at one place";
+    EXPECT_EQ(texts.count("f(x)="), 1);
+
+    // Both render to the same picture, one centimetre of the picture 100 pixels.
+    const QImage fromSvg = RenderSvg(svgPath);
+    const QImage fromPdf = RenderPdf254(pdfPath);
+    ASSERT_EQ(fromSvg.size(), QSize(1600, 1200));
+    ASSERT_EQ(fromPdf.size(), QSize(1600, 1200));
+    // Between the grid lines: the curve of x through (-3,5|-3,5) and (2,5|2,5), the one of x^2
+    // through (1,5|2,25), its derivative through (1,5|3), the one of 1/x through (-4,5|-0,2222);
+    // nothing at (3,5|-2,5) and (-5,5|3,5).
+    struct Point { double x, y; bool ink; };
+    for (const Point p : {Point{-3.5, -3.5, true}, Point{2.5, 2.5, true}, Point{1.5, 2.25, true}, Point{1.5, 3, true},
+                          Point{-4.5, -1 / 4.5, true}, Point{3.5, -2.5, false}, Point{-5.5, 3.5, false}}) {
+        const int px = int(std::lround(800 + p.x * 100)), py = int(std::lround(600 - p.y * 100));
+        EXPECT_EQ(InkNear(fromSvg, px, py, 2), p.ink) << "SVG at " << p.x << "|" << p.y;
+        EXPECT_EQ(InkNear(fromPdf, px, py, 2), p.ink) << "PDF at " << p.x << "|" << p.y;
+    }
+    int differing = 0, ink = 0;
+    for (int y = 0; y < 1200; y += 2)
+        for (int x = 0; x < 1600; x += 2) {
+            const bool a = qGray(fromSvg.pixel(x, y)) < 128, b = qGray(fromPdf.pixel(x, y)) < 128;
+            ink += a;
+            // The PDF's Helvetica and the SVG's Liberation Sans draw glyphs up to half a
+            // millimetre apart; lines agree within 0,2 mm (see the points above).
+            if (a != b && !InkNear(a ? fromPdf : fromSvg, x, y, 6))
+                ++differing;
+        }
+    EXPECT_GT(ink, 1000);
+    EXPECT_EQ(differing, 0) << "ink in one rendering with none near it in the other";
+}
+
+TEST_F(SaveGraph, AFullTemporaryFolderDoesNotCutTheFiles)
+{
+    FullTemporaryFolder full;
+    if (!full.Ready())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    Form1->BeispielListe1Click(nullptr);
+    Form3->hide();
+    CheckAlle(true, true);
+    ClearMessages();
+    for (const char* name : {"voll.pdf", "voll.svg", "voll.png"}) {
+        SCOPED_TRACE(name);
+        const QString path = Save(name, 0);
+        EXPECT_TRUE(RecordedMessages().empty());
+        EXPECT_GT(QFileInfo(path).size(), 4096);
+    }
+    const QString info = PdfInfo(dir.filePath("voll.pdf"));
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_EQ(RenderPdf254(dir.filePath("voll.pdf")).size(), QSize(1600, 1200));
+    EXPECT_TRUE(full.Leftovers().isEmpty()) << full.Leftovers().join(' ').toStdString();
+}
+
+// Answers the real file dialog that `run` opens: types `name` into it and accepts; a question
+// that comes up is recorded and answered with `replace`; the dialog, if still open after that,
+// is cancelled.
+template <class Run>
+QStringList AnswerRealDialog(Run run, const QString& name, bool replace)
+{
+    QStringList questions;
+    bool typed = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            questions << box->text();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            if (typed) {
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            dialog->selectFile(name);
+            // accept() may open the question inside this call: it is answered by the next tick.
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        }
+    });
+    timer.start();
+    run();
+    return questions;
+}
+
+TEST_F(SaveGraph, ReplacingAPictureIsAskedFirstTheListWindowsDialogDoesNotAsk)
+{
+    FilteredFileDialogHook = nullptr;
+    auto dialogHook = std::move(FileDialogHook);
+    FileDialogHook = nullptr;
+    Form1->SetTerm("x");
+    const QString old = dir.filePath("alt.png");
+    auto writeOld = [&] {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
     };
-    const QImage page = RenderPdf(saved);
-    const QImage withText = print("mit-text.pdf", Form1->SchaubilddruckenmitText1);
-    const QImage without = print("ohne-text.pdf", Form1->Schaubilddrucken1);
-    ASSERT_FALSE(page.isNull()) << "pdftoppm failed";
-    EXPECT_TRUE(page == withText) << "the saved page differs from the printed one";
-    EXPECT_FALSE(page == without) << "the caption is missing";
+    writeOld();
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Ja" : "Nein");
+        ClearMessages();
+        // Typed without extension: the chosen type completes the name that is asked about.
+        const QStringList questions = AnswerRealDialog(
+            [] { Form1->Schaubildspeichernunter1Click(Form1->Schaubildspeichernunter1); }, dir.filePath("alt"), replace);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].contains("alt.png")) << questions[0].toStdString();
+        EXPECT_TRUE(RecordedMessages().empty());
+        EXPECT_EQ(Contents(old) == "alt", !replace);
+    }
+    EXPECT_FALSE(QImage(old, "PNG").isNull());
+
+    // The list window's dialog replaces without a question, as it always did.
+    writeOld();
+    std::optional<std::string> chosen;
+    const QStringList questions = AnswerRealDialog(
+        [&] { chosen = RunFileDialog(FileDialogKind::Save, dir.path().toStdString(), ""); }, old, false);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(chosen, std::optional<std::string>(old.toStdString()));
+    FileDialogHook = std::move(dialogHook);
+}
+
+TEST_F(SaveGraph, ALengthUnitIsThatManyCentimetres)
+{
+    Form1->SetTerm("x");
+    SetTextOf(Form1->ELEx, "2");
+    SetTextOf(Form1->ELEy, "2");
+    const QString svgPath = Save("zwei.svg", 0);
+    const QImage fromSvg = RenderSvg(svgPath);
+    ASSERT_EQ(fromSvg.size(), QSize(1600, 1200));
+    // (1,25|1,25) lies 2,5 cm right of and 2,5 cm above the centre; (1,25|0,75) is off the curve.
+    EXPECT_TRUE(InkNear(fromSvg, 1050, 350, 2));
+    EXPECT_FALSE(InkNear(fromSvg, 1050, 450, 3));
+    EXPECT_TRUE(Contents(svgPath).contains(">0,5</text>"));
 }
 
 TEST_F(SaveGraph, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)

@@ -20,3 +20,14 @@ target_link_libraries(printed_page PRIVATE schaubild_gui)
 # The focus under a real window manager (openbox): a title-bar click gives the keys to that window.
 schaubild_command_test(focus_under_window_manager LABEL xvfb TIMEOUT 120
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_focus_wm.sh $<TARGET_FILE:schaubild>)
+# Screen, paper, clipboard and saved files on a fixed set of pictures against reference data,
+# on a screen of scale 1 and of scale 2.
+schaubild_test(output_reference_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/OutputReferenceTest.cpp TIMEOUT 300)
+target_compile_definitions(output_reference_test PRIVATE SCHAUBILD_REFERENCE_DIR="${CMAKE_CURRENT_LIST_DIR}/reference")
+schaubild_command_test(output_reference_scale2 LABEL quick TIMEOUT 300 COMMAND output_reference_test)
+set_tests_properties(output_reference_scale2 PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/../support/screens-1024x768-dpr2.json;LC_ALL=C.UTF-8")
+# Makes the saved pictures of the README, not run by ctest.
+add_executable(saved_pictures ${CMAKE_CURRENT_LIST_DIR}/SavedPictures.cpp)
+target_include_directories(saved_pictures PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(saved_pictures PRIVATE schaubild_gui)

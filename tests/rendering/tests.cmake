@@ -4,3 +4,4 @@ schaubild_test(renderer_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/Rende
 schaubild_test(qtcanvas_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/QtCanvasTest.cpp LIBS schaubild_gui)
 set_tests_properties(qtcanvas_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 schaubild_test(pointtext_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PointTextTest.cpp)
+schaubild_test(picture_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureTest.cpp)

@@ -1,23 +1,24 @@
-// The main menu's «Besondere Punkte ...» and «Wertetabelle ...», and what each drawing tells
-// the two windows.
-#include "analysis/AnalysisMenu.h"
+// The main menu's «Besondere Punkte ...» and «Wertetabelle ...», and the host the tool windows
+// reach the graph through.
+#include "mainwindow/Unit1.h"
 
 #include "analysis/PointsWindow.h"
-#include "analysis/SpecialPoints.h"
 #include "analysis/TableWindow.h"
 #include "analysis/ToolPlaces.h"
-#include "mainwindow/Unit1.h"
+#include "analysis/ValueTable.h"
 #include "platform/QtText.h"
 #include "platform/Screen.h"
 #include "platform/WindowPlace.h"
+#include "rendering/Renderer.h"
+#include "rendering/ToolHost.h"
+#include "rendering/Unit2.h"
 #include "secant/Unit4.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
-#include <optional>
 
 namespace {
-std::optional<ScaleTexts> gLastDrawing;
 
 // Puts the open analysis windows back where they stand clear of the others: `opened` at its
 // place in any case, the others only when they leave the screen or cover another window.
@@ -64,27 +65,53 @@ void WatchSecantWindow()
     watcher = new FollowSecantWindow(Form4);
     Form4->installEventFilter(watcher);
 }
+
+class TMainHost : public ToolHost {
+public:
+    void AppendPlotLines(const std::vector<std::string>& lines) override
+    {
+        for (const std::string& line : lines)
+            Form1->PlotListAdd(line);
+    }
+    void Redraw(bool wholeList) override
+    {
+        // Checking "Alle" draws at once.
+        if (wholeList && !Form1->CBAlle->isChecked())
+            Form1->CBAlle->setChecked(true);
+        else
+            Form1->Schaubild1Click(nullptr);
+    }
+    void DrawIntoPicture(const std::vector<std::string>& lines) override
+    {
+        // As a curve of the screen picture is drawn: white on the black ground.
+        for (const std::string& line : lines)
+            DrawGraph(false, line, Form2->Canvas(), TPenStyle::psSolid, 1, clWhite, 0, Form2->height(),
+                      Form2->width(), 50, false, Form1->CurrentScaleTexts());
+        Form2->ShowPicture();
+    }
+
+protected:
+    DrawingInfo DrawingNow() const override
+    {
+        DrawingInfo d =
+            MakeDrawingInfo(Form1->CurrentScaleTexts(), Form1->PlotList(), Form2->width(), Form2->height());
+        d.wholeList = Form1->CBAlle->isChecked();
+        return d;
+    }
+};
+
 } // namespace
 
-ScaleTexts LastDrawingTexts()
+void InstallMainHost()
 {
-    return gLastDrawing ? *gLastDrawing : Form1->CurrentScaleTexts();
-}
-
-void FollowDrawing()
-{
-    gLastDrawing = Form1->CurrentScaleTexts();
-    // The picture covers the screen: an open window comes back on top of it.
-    if (PointsForm && PointsForm->isVisible()) {
-        PointsForm->ShowPointsFor(*gLastDrawing);
-        BringToFront(PointsForm);
+    static TMainHost host;
+    SetHost(&host);
+    // After the open tool windows have followed a drawing, they are put clear of the others.
+    static bool placing = false;
+    if (!placing) {
+        placing = true;
+        host.ListenToDrawings([](const DrawingInfo&) { PlaceToolWindows(); });
     }
-    if (TableForm && TableForm->isVisible()) {
-        TableForm->SetTerm(gLastDrawing->term);
-        TableForm->BBerechnenClick(nullptr);
-        BringToFront(TableForm);
-    }
-    PlaceToolWindows();
 }
 
 void TForm1::BesonderePunkte1Click(QObject*)
@@ -93,7 +120,7 @@ void TForm1::BesonderePunkte1Click(QObject*)
     if (!PointsForm)
         PointsForm = new TPointsForm();
     WatchSecantWindow();
-    PointsForm->ShowPointsFor(LastDrawingTexts());
+    PointsForm->ShowPointsFor(Host().LastDrawing());
     if (!PointsForm->isVisible())
         PlaceToolWindows(PointsForm);
     PointsForm->show();
@@ -104,13 +131,12 @@ void TForm1::Wertetabelle1Click(QObject*)
 {
     if (!TableForm)
         TableForm = new TTableForm();
-    const ScaleTexts drawing = LastDrawingTexts();
-    const XRange range = PictureXRange(drawing.LEx, drawing.x0);
-    const TableRange fields = DefaultTableRange(range.from, range.to);
+    const DrawingInfo drawing = Host().LastDrawing();
+    const TableRange fields = DefaultTableRange(drawing.xRange.from, drawing.xRange.to);
     SetTextOf(TableForm->EVon, fields.from);
     SetTextOf(TableForm->EBis, fields.to);
     SetTextOf(TableForm->ESchritt, fields.step);
-    TableForm->SetTerm(drawing.term);
+    TableForm->SetTerm(drawing.texts.term);
     TableForm->BBerechnenClick(nullptr);
     WatchSecantWindow();
     if (!TableForm->isVisible())

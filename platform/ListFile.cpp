@@ -1,4 +1,4 @@
-#include "mainwindow/ListFile.h"
+#include "platform/ListFile.h"
 
 #include "platform/Cp1252.h"
 

@@ -1,4 +1,4 @@
-#include "listwindow/RawPrint.h"
+#include "platform/RawPrint.h"
 
 #include <cups/cups.h>
 

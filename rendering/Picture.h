@@ -1,0 +1,54 @@
+#pragma once
+// What a picture holds and how it is drawn, the same for every surface: the screen, the
+// clipboard picture, paper and the saved files.
+#include "platform/Canvas.h"
+#include "rendering/PictureScale.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The surfaces differ in colours, pens and sampling only.
+//   Screen:    black ground, white curves (the first light blue when the list is drawn), red
+//              derivatives, 50 steps per centimetre.
+//   Clipboard: white ground, black curves, red derivatives, 50 steps per centimetre.
+//   Paper:     no ground, black curves with pen width 2, black derivatives with width 1,
+//              100 steps per centimetre.
+enum class Surface { Screen, Clipboard, Paper };
+
+struct PictureRequest {
+    Surface surface = Surface::Screen;
+    std::vector<std::string> lines;   // drawn in order
+    bool derivatives = false;         // each line's derivative first
+    bool wholeList = false;           // the lines are the plot list ("Alle")
+    int captionLine = -1;             // the line that writes the caption "f(x)=" + texts.term
+    ScaleTexts texts;
+    // Grid, axes and labels with the first term line only (each term line draws them again
+    // otherwise, on top of each other).
+    bool gridOnce = false;
+};
+
+// The lines of a picture: with "Alle" the (promoted) plot list; otherwise the term as typed,
+// except on the clipboard picture, which takes the first line of the promoted list.
+std::vector<std::string> PictureLines(Surface surface, const std::string& term,
+                                      const std::vector<std::string>& promotedList, bool wholeList);
+
+// The request for the current choice: `promotedList` is the plot list with the term at its
+// head. The caption goes with the first line, on paper, with "Alle" only.
+PictureRequest MakePictureRequest(Surface surface, const ScaleTexts& texts,
+                                  const std::vector<std::string>& promotedList, bool wholeList,
+                                  bool derivatives, bool caption);
+
+// Where the picture lies on the canvas (no top offset).
+struct PictureArea {
+    int left = 0, width = 0, height = 0;
+};
+
+// The ground and then every curve, each derivative before its line. `afterEach` runs after the
+// ground and after each curve (the screen shows what was drawn so far).
+void DrawPicture(TCanvas& canvas, const PictureRequest& request, const PictureArea& area,
+                 const std::function<void()>& afterEach = {});
+
+// Fills the rectangle (0,0)-(width,height) with the colour, outlined with the canvas's current pen.
+void FillBackground(TColor color, int height, int width, TCanvas& canvas);
