@@ -96,6 +96,7 @@ public:
         appended.insert(appended.end(), lines.begin(), lines.end());
     }
     void Redraw(bool) override { ++redraws; }
+    void DrawIntoPicture(const std::vector<std::string>&) override {}
 
 protected:
     DrawingInfo DrawingNow() const override { return MakeDrawingInfo(now, {"a"}, 1024, 768); }
