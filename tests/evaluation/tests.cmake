@@ -6,7 +6,9 @@ schaubild_test(evaluation_tests
     ${CMAKE_CURRENT_LIST_DIR}/NumberTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LimitsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DifferentialTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParsedDifferentialTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextWalker.cpp)
 
 # A locale with a decimal comma for the C library, where localedef can build one.
 find_program(SCHAUBILD_LOCALEDEF localedef)
@@ -39,6 +41,7 @@ if(SCHAUBILD_FUZZ)
       ${CMAKE_SOURCE_DIR}/platform/Cp1252.cpp
       ${CMAKE_SOURCE_DIR}/secant/SecantText.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/TextWalker.cpp
       ${CMAKE_CURRENT_LIST_DIR}/FuzzEvaluator.cpp)
     add_custom_command(
       OUTPUT ${fuzz_exe}
@@ -49,6 +52,7 @@ if(SCHAUBILD_FUZZ)
       DEPENDS ${fuzz_sources}
               ${CMAKE_SOURCE_DIR}/evaluation/mathVell.h ${CMAKE_SOURCE_DIR}/evaluation/NumberText.h
               ${CMAKE_SOURCE_DIR}/rendering/PlotLine.h ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.h
+              ${CMAKE_CURRENT_LIST_DIR}/TextWalker.h ${CMAKE_SOURCE_DIR}/evaluation/ParsedTerm.h
               ${CMAKE_SOURCE_DIR}/rendering/Renderer.h ${CMAKE_SOURCE_DIR}/platform/Canvas.h
               ${CMAKE_SOURCE_DIR}/mainwindow/ListFile.h ${CMAKE_SOURCE_DIR}/platform/Cp1252.h
               ${CMAKE_SOURCE_DIR}/secant/SecantText.h ${CMAKE_CURRENT_SOURCE_DIR}/support/RecordingCanvas.h
