@@ -391,7 +391,7 @@ J ApplyI(Function f, const J& a) {
 
 }  // namespace
 
-BoxJet JetOver(const ParsedTerm& t, Interval box) {
+BoxJet JetOver(const ParsedTerm& t, Interval box, int forceAt, long double forceValue) {
   BoxJet out;
   out.f = out.d1 = out.d2 = {-kInf, kInf};
   if (t.whole == ParsedTerm::Whole::Empty) {
@@ -404,7 +404,14 @@ BoxJet JetOver(const ParsedTerm& t, Interval box) {
     return out;
   std::vector<J> st;
   st.reserve(std::size_t(t.stack));
-  for (const Instruction& in : t.code) {
+  for (std::size_t i = 0; i < t.code.size(); ++i) {
+    const Instruction& in = t.code[i];
+    if (int(i) == forceAt) {
+      if (in.op != Op::Const && in.op != Op::Var) st.pop_back();
+      if (in.op != Op::Fn && in.op != Op::Const && in.op != Op::Var) st.pop_back();
+      st.push_back({Point(forceValue), Point(0), Point(0), true});
+      continue;
+    }
     switch (in.op) {
       case Op::Const: st.push_back({Point(in.value), Point(0), Point(0), true}); continue;
       case Op::Var: st.push_back({{box.lo, box.hi}, Point(1), Point(0), true}); continue;

@@ -38,7 +38,9 @@ struct BoxJet {
   bool smooth = false;   // defined, finite and twice differentiable on the whole box
 };
 
-BoxJet JetOver(const ParsedTerm& t, Interval x);
+// forceAt: an instruction whose value is taken as forceValue (the value of a function at the
+// place where it breaks, such as int at a whole number), or -1.
+BoxJet JetOver(const ParsedTerm& t, Interval x, int forceAt = -1, long double forceValue = 0);
 // The enclosure of f at one point: the width is what rounding can do to the value.
 inline BoxJet JetNear(const ParsedTerm& t, long double x) { return JetOver(t, {x, x}); }
 

@@ -35,6 +35,24 @@ struct Instruction {
   long double value = 0;
 };
 
+// The code as evaluated for a finite x: a right operand that is a constant or x is part of
+// its operator's instruction.
+enum class FastOp : unsigned char {
+  PushC, PushX, Note, Fn, AddS, AddC, AddX, SubS, SubC, SubX, MulS, MulC, MulX,
+  DivS, DivC, DivX, PowS, PowC, PowX,
+  XAddC, XSubC, XMulC, XDivC, XPowC,   // x with a constant, pushed
+  CAddX, CSubX, CMulX, CDivX,          // a constant with x, pushed
+  End
+};
+
+struct FastInstruction {
+  FastOp op;
+  unsigned char fn = 0;
+  std::int32_t note = -1;
+  long n = 0;   // PowC: the exponent, already rounded
+  long double value = 0;
+};
+
 // A message whose text is a piece of the term: spelled only when it is the last one.
 struct StaticNote {
   Note note;
@@ -47,10 +65,12 @@ struct ParsedTerm {
   std::string text;   // blank-free
   std::vector<Instruction> code;
   std::vector<StaticNote> notes;
+  std::vector<FastInstruction> fast;
   enum class Whole : unsigned char { Code, Empty, TooLong, Aborted } whole = Whole::Code;
   int stack = 0;      // the deepest the value stack gets
   bool usesX = false;
   bool hasStaticNote = false;   // every evaluation records a bracket or syntax message
+  bool fastOk = false;          // `fast` serves every finite x
 
   // The term's value at x, recording the message TermValue records.
   long double Value(long double x) const;

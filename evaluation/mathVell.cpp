@@ -19,12 +19,25 @@ namespace {
 char gDecimalMark = ',';
 }  // namespace
 
+namespace {
+// truncl, without the library call where the value fits a 64-bit integer.
+inline long double Truncate(long double a) {
+  if (fabsl(a) < 9.2e18L) {
+    const long double t = static_cast<long double>(static_cast<long long>(a));
+    return t == 0 ? std::copysign(0.0L, a) : t;
+  }
+  return truncl(a);
+}
+}  // namespace
+
 namespace term {
 
 namespace {
 constexpr long double kSlopeStep = 1e-6L;
 constexpr long double kSlopeOnFault = 6.1L;
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr int kFixedStack = 512;
+constexpr int kFastStack = 48;   // small, for a frame that needs no probing
 }  // namespace
 
 std::string GuardText(Note note, long double value) {
@@ -145,7 +158,7 @@ long double ApplyFunction(Function f, long double a, Note& note, long double& gu
     case kExp: return expl(a);
     case kWur: return SqrtCore(a, note);
     case kInt: return GaussFloor(a);
-    case kRou: return truncl(a + 0.5L);
+    case kRou: return Truncate(a + 0.5L);
     default: return 0;
   }
 }
@@ -576,8 +589,6 @@ struct Pending {
   long double value = 0;
 };
 
-constexpr int kFixedStack = 512;
-
 long double Run(const ParsedTerm& t, long double x, Pending& p) {
   long double fixed[kFixedStack];
   fixed[0] = 0;
@@ -652,6 +663,134 @@ long double Run(const ParsedTerm& t, long double x, Pending& p) {
   return st[0];
 }
 
+
+// base^n as the operator "^" takes it, with the exponent already rounded.
+inline long double PowerOf(long n, long double base, long& budget) {
+  const long size = n < 0 ? -n : n;
+  if (size > kMaxPowerExponent || size > budget) return kNaN;
+  budget -= size;
+  // ((1·b)·b)·b: the same roundings as the product built from 1 upwards.
+  switch (n) {
+    case 0: return 1;
+    case 1: return base;
+    case 2: return base * base;
+    case 3: return base * base * base;
+    case 4: return base * base * base * base;
+    default: return PowerCore(int(n), base);
+  }
+}
+
+inline long double RoundedExponent(long double right) {
+  return fabsl(right) <= kMaxPowerExponent + 1 ? long(double(rintl(right))) : kPowerBudget + 1;
+}
+
+// The code for a finite x, with the top of the stack held apart from the rest. Sums,
+// differences and products are not checked: a fault there leaves inf or nan, which stays so
+// through them and is seen where it could be lost (a divisor, an argument, a base, the
+// end); then the answer is false and the checked code must run.
+[[gnu::always_inline]] inline bool RunFast(const ParsedTerm& t, long double x, Pending& p,
+                                           long double& value) {
+  long double stack[kFastStack];
+  long double* s = stack;
+  long double top = 0;
+  long budget = kPowerBudget;
+  for (const FastInstruction* in = t.fast.data();; ++in) {
+    switch (in->op) {
+      case FastOp::PushC: *s++ = top; top = in->value; continue;
+      case FastOp::PushX: *s++ = top; top = x; continue;
+      case FastOp::Note: p = {in->note}; continue;
+      case FastOp::Fn: {
+        if (!std::isfinite(top)) return false;
+        Note note = Note::None;
+        long double guarded;
+        bool own;
+        top = ApplyFunction(Function(in->fn), top, note, guarded, own);
+        if (note != Note::None) p = {-1, note, guarded};
+        break;
+      }
+      case FastOp::AddS: top = *--s + top; continue;
+      case FastOp::AddC: top = top + in->value; continue;
+      case FastOp::AddX: top = top + x; continue;
+      case FastOp::SubS: top = *--s - top; continue;
+      case FastOp::SubC: top = top - in->value; continue;
+      case FastOp::SubX: top = top - x; continue;
+      case FastOp::MulS: top = *--s * top; continue;
+      case FastOp::MulC: top = top * in->value; continue;
+      case FastOp::MulX: top = top * x; continue;
+      case FastOp::XAddC: *s++ = top; top = x + in->value; continue;
+      case FastOp::XSubC: *s++ = top; top = x - in->value; continue;
+      case FastOp::XMulC: *s++ = top; top = x * in->value; continue;
+      case FastOp::CAddX: *s++ = top; top = in->value + x; continue;
+      case FastOp::CSubX: *s++ = top; top = in->value - x; continue;
+      case FastOp::CMulX: *s++ = top; top = in->value * x; continue;
+      case FastOp::DivS:
+      case FastOp::DivC:
+      case FastOp::DivX:
+      case FastOp::XDivC:
+      case FastOp::CDivX: {
+        long double left, right;
+        switch (in->op) {
+          case FastOp::DivS: right = top; left = *--s; break;
+          case FastOp::DivC: right = in->value; left = top; break;
+          case FastOp::DivX: right = x; left = top; break;
+          case FastOp::CDivX: *s++ = top; right = x; left = in->value; break;
+          default: *s++ = top; right = in->value; left = x; break;
+        }
+        const long double size = fabsl(right);
+        if (size < GuardEpsilon) {
+          p = {-1, Note::DivZero, right};
+          top = 0;
+          continue;
+        }
+        if (!(size <= std::numeric_limits<long double>::max())) return false;
+        top = left / right;
+        if (!std::isfinite(top)) [[unlikely]] {
+          if (!std::isfinite(left)) return false;
+          p = {in->note};
+          top = 0;
+        }
+        continue;
+      }
+      case FastOp::PowS: {
+        const long double exponent = top;
+        const long double base = *--s;
+        if (!std::isfinite(exponent) || !std::isfinite(base)) return false;
+        top = PowerOf(RoundedExponent(exponent), base, budget);
+        break;
+      }
+      case FastOp::PowC:
+        if (!std::isfinite(top)) return false;
+        top = PowerOf(in->n, top, budget);
+        break;
+      case FastOp::PowX:
+        if (!std::isfinite(top)) return false;
+        top = PowerOf(RoundedExponent(x), top, budget);
+        break;
+      case FastOp::XPowC:
+        *s++ = top;
+        top = PowerOf(in->n, x, budget);
+        break;
+      case FastOp::End:
+        value = top;
+        return std::isfinite(top);
+    }
+    // A fault of this instruction, with finite operands.
+    if (!std::isfinite(top)) [[unlikely]] {
+      p = {in->note};
+      top = 0;
+    }
+  }
+}
+
+[[gnu::always_inline]] inline long double Evaluate(const ParsedTerm& t, long double x, Pending& p) {
+  if (t.fastOk && std::isfinite(x)) {
+    long double v;
+    if (RunFast(t, x, p, v)) [[likely]] return v;
+    p = {};
+  }
+  return Run(t, x, p);
+}
+
 }  // namespace
 
 long double ParsedTerm::Value(long double x, std::string& message) const {
@@ -663,13 +802,21 @@ long double ParsedTerm::Value(long double x, std::string& message) const {
     case Whole::Code: break;
   }
   Pending p;
-  const long double v = Run(*this, x, p);
+  const long double v = Evaluate(*this, x, p);
   if (p.note >= 0) {
     message = Spell(notes[std::size_t(p.note)]);
   } else if (p.guard != Note::None) {
     message = GuardText(p.guard, p.value);
   }
   return v;
+}
+
+[[gnu::noinline]] void ReportMessage(const ParsedTerm& t, const Pending& p) {
+  if (p.note >= 0) {
+    ReportError(t.Spell(t.notes[std::size_t(p.note)]));
+  } else if (p.guard != Note::None) {
+    ReportError(GuardText(p.guard, p.value));
+  }
 }
 
 long double ParsedTerm::Value(long double x) const {
@@ -680,8 +827,8 @@ long double ParsedTerm::Value(long double x) const {
     return v;
   }
   Pending p;
-  const long double v = Run(*this, x, p);
-  if (p.note >= 0) {
+  const long double v = Evaluate(*this, x, p);
+  if (p.note >= 0) [[unlikely]] {
     ReportError(Spell(notes[std::size_t(p.note)]));
   } else if (p.guard != Note::None) {
     ReportError(GuardText(p.guard, p.value));
@@ -698,6 +845,57 @@ std::string ParsedTerm::ReadingMessage() const {
   for (auto it = code.rbegin(); it != code.rend(); ++it)
     if (it->op == Op::Note) return Spell(notes[std::size_t(it->note)]);
   return {};
+}
+
+
+void BuildFast(ParsedTerm& t) {
+  std::vector<FastInstruction>& f = t.fast;
+  f.reserve(t.code.size() + 1);
+  for (std::size_t i = 0; i < t.code.size(); ++i) {
+    const Instruction& in = t.code[i];
+    switch (in.op) {
+      case Op::Const: f.push_back({FastOp::PushC, 0, -1, 0, in.value}); continue;
+      case Op::Var: f.push_back({FastOp::PushX, 0, in.note, 0, 0}); continue;
+      case Op::Note: f.push_back({FastOp::Note, 0, in.note, 0, 0}); continue;
+      case Op::Fn: f.push_back({FastOp::Fn, in.fn, in.note, 0, 0}); continue;
+      default: break;
+    }
+    // 0: the right operand on the stack, 1: a constant, 2: x.
+    int kind = 0;
+    long double c = 0;
+    const Instruction& right = t.code[i - 1];
+    if (right.start == std::int32_t(i - 1) && (right.op == Op::Const || right.op == Op::Var)) {
+      kind = right.op == Op::Const ? 1 : 2;
+      c = right.value;
+      f.pop_back();
+    }
+    static constexpr FastOp kOps[5][3] = {
+        {FastOp::AddS, FastOp::AddC, FastOp::AddX}, {FastOp::SubS, FastOp::SubC, FastOp::SubX},
+        {FastOp::MulS, FastOp::MulC, FastOp::MulX}, {FastOp::DivS, FastOp::DivC, FastOp::DivX},
+        {FastOp::PowS, FastOp::PowC, FastOp::PowX}};
+    const int row = in.op == Op::Add ? 0 : in.op == Op::Sub ? 1 : in.op == Op::Mul ? 2
+                  : in.op == Op::Div ? 3 : 4;
+    FastInstruction out{kOps[row][kind], 0, in.note, 0, c};
+    if (out.op == FastOp::PowC)
+      out.n = fabsl(c) <= kMaxPowerExponent + 1 ? long(double(rintl(c))) : kPowerBudget + 1;
+    // x and a constant: one instruction.
+    if (kind == 1 && !f.empty() && f.back().op == FastOp::PushX &&
+        t.code[i].start == std::int32_t(i - 2)) {
+      f.pop_back();
+      static constexpr FastOp kX[] = {FastOp::XAddC, FastOp::XSubC, FastOp::XMulC, FastOp::XDivC,
+                                      FastOp::XPowC};
+      out.op = kX[row];
+    } else if (kind == 2 && row < 4 && !f.empty() && f.back().op == FastOp::PushC &&
+               t.code[i].start == std::int32_t(i - 2)) {
+      out.value = f.back().value;
+      f.pop_back();
+      static constexpr FastOp kC[] = {FastOp::CAddX, FastOp::CSubX, FastOp::CMulX, FastOp::CDivX};
+      out.op = kC[row];
+    }
+    f.push_back(out);
+  }
+  f.push_back({FastOp::End});
+  t.fastOk = t.stack + 2 < kFastStack;
 }
 
 std::shared_ptr<const ParsedTerm> Parse(const std::string& text) {
@@ -717,10 +915,17 @@ std::shared_ptr<const ParsedTerm> Parse(const std::string& text) {
     if (c != ' ') t->text += c;
   auto compiler = std::make_unique<Compiler>(*t);
   compiler->Run(t->text);
+  if (t->whole == ParsedTerm::Whole::Code) BuildFast(*t);
   return t;
 }
 
-const ParsedTerm& Cached(const std::string& text) {
+namespace {
+// The last answer in plain per-thread variables, which need no set-up on access.
+thread_local const std::string* lastKey = nullptr;
+thread_local const ParsedTerm* lastTerm = nullptr;
+thread_local char lastMark = 0;
+
+[[gnu::noinline]] const ParsedTerm& CachedSlow(const std::string& text) {
   // A few terms at once: a drawing with its derivative and a list, a table beside it.
   struct Entry {
     std::string key;
@@ -728,28 +933,34 @@ const ParsedTerm& Cached(const std::string& text) {
     std::shared_ptr<const ParsedTerm> term;
   };
   constexpr int kEntries = 8;
-  thread_local Entry entries[kEntries];
-  thread_local int last = 0, next = 0;
   const char mark = gDecimalMark;
-  {
-    const Entry& e = entries[last];
-    if (e.term && e.mark == mark && e.key == text) return *e.term;
+  thread_local Entry entries[kEntries];
+  thread_local int next = 0;
+  Entry* found = nullptr;
+  for (Entry& e : entries)
+    if (e.term && e.mark == mark && e.key == text) found = &e;
+  if (!found) {
+    found = &entries[next];
+    next = (next + 1) % kEntries;
+    found->term = Parse(text);
+    found->key = text;
+    found->mark = mark;
   }
-  for (int i = 0; i < kEntries; ++i) {
-    const Entry& e = entries[i];
-    if (e.term && e.mark == mark && e.key == text) {
-      last = i;
-      return *e.term;
-    }
-  }
-  Entry& e = entries[next];
-  e.term = Parse(text);
-  e.key = text;
-  e.mark = mark;
-  last = next;
-  next = (next + 1) % kEntries;
-  return *e.term;
+  lastKey = &found->key;
+  lastTerm = found->term.get();
+  lastMark = mark;
+  return *found->term;
 }
+
+[[gnu::always_inline]] inline const ParsedTerm& CachedFast(const std::string& text) {
+  if (lastTerm && lastMark == gDecimalMark && lastKey->size() == text.size() &&
+      std::memcmp(lastKey->data(), text.data(), text.size()) == 0) [[likely]]
+    return *lastTerm;
+  return CachedSlow(text);
+}
+}  // namespace
+
+const ParsedTerm& Cached(const std::string& text) { return CachedFast(text); }
 
 }  // namespace term
 
@@ -771,7 +982,12 @@ void SetDecimalMark(char mark) { gDecimalMark = mark; }
 char DecimalMark() { return gDecimalMark; }
 
 long double TermValue(const std::string& term, long double x) {
-  return term::Cached(term).Value(x);
+  const ParsedTerm& t = CachedFast(term);
+  if (t.whole != ParsedTerm::Whole::Code) [[unlikely]] return t.Value(x);
+  Pending p;
+  const long double v = Evaluate(t, x, p);
+  if (p.note >= 0 || p.guard != Note::None) [[unlikely]] ReportMessage(t, p);
+  return v;
 }
 
 long double TermNumber(const std::string& term) { return TermValue(term, 0); }
@@ -790,7 +1006,7 @@ long double TermSlope(const std::string& term, long double x) {
 }
 
 long double GaussFloor(long double a) {
-  const long double t = truncl(a);
+  const long double t = Truncate(a);
   return a >= t ? t : t - 1;
 }
 
