@@ -11,6 +11,28 @@ namespace term {
 
 namespace {
 
+// The value stack of one evaluation: on the frame for the usual short terms.
+template <typename T>
+class SmallStack {
+ public:
+  explicit SmallStack(int size) {
+    if (size > kFixed) {
+      heap_.resize(std::size_t(size));
+      data_ = heap_.data();
+    }
+  }
+  void push_back(const T& v) { data_[n_++] = v; }
+  void pop_back() { --n_; }
+  T& back() { return data_[n_ - 1]; }
+
+ private:
+  static constexpr int kFixed = 32;
+  T fixed_[kFixed];
+  std::vector<T> heap_;
+  T* data_ = fixed_;
+  int n_ = 0;
+};
+
 constexpr long double kInf = std::numeric_limits<long double>::infinity();
 
 struct P {
@@ -123,8 +145,7 @@ PointJet JetAt(const ParsedTerm& t, long double x) {
     return out;
   }
   if (t.whole != ParsedTerm::Whole::Code || !std::isfinite(x)) return out;
-  std::vector<P> st;
-  st.reserve(std::size_t(t.stack));
+  SmallStack<P> st(t.stack);
   long budget = kPowerBudget;
   for (const Instruction& in : t.code) {
     switch (in.op) {
@@ -205,8 +226,13 @@ PointJet JetAt(const ParsedTerm& t, long double x) {
 
 namespace {
 
-long double Down(long double v) { return nextafterl(v, -kInf); }
-long double Up(long double v) { return nextafterl(v, kInf); }
+// Two units of the last place outward, without a library call: |v|·2^-62 is at least two
+// units, so the rounded difference still lies outside. The absolute part, far below anything
+// a term computes but a normal number, covers results that underflow; subnormal numbers
+// would slow the arithmetic a hundredfold.
+constexpr long double kTiny = 0x1p-16000L;
+inline long double Down(long double v) { return v - (fabsl(v) * 0x1p-62L + kTiny); }
+inline long double Up(long double v) { return v + (fabsl(v) * 0x1p-62L + kTiny); }
 
 struct I {
   long double lo, hi;
@@ -214,21 +240,28 @@ struct I {
 
 // Widened by k units of the last place on each side, for results of library functions.
 I Wide(long double lo, long double hi, int k = 1) {
-  for (int i = 0; i < k; ++i) {
-    lo = Down(lo);
-    hi = Up(hi);
-  }
-  return {lo, hi};
+  if (k == 1) return {Down(lo), Up(hi)};
+  const long double f = k * 0x1p-62L;
+  return {lo - (fabsl(lo) * f + kTiny), hi + (fabsl(hi) * f + kTiny)};
 }
 I Point(long double v) { return {v, v}; }
 I Entire() { return {-kInf, kInf}; }
 bool Bad(const I& a) { return !(a.lo <= a.hi) || std::isinf(a.lo) || std::isinf(a.hi); }
 
-I Add(I a, I b) { return Wide(a.lo + b.lo, a.hi + b.hi); }
-I Sub(I a, I b) { return Wide(a.lo - b.hi, a.hi - b.lo); }
+bool Zero(const I& a) { return a.lo == 0 && a.hi == 0; }
+I Add(I a, I b) {
+  if (Zero(b)) return a;
+  if (Zero(a)) return b;
+  return Wide(a.lo + b.lo, a.hi + b.hi);
+}
+I Sub(I a, I b) {
+  if (Zero(b)) return a;
+  if (Zero(a)) return {-b.hi, -b.lo};
+  return Wide(a.lo - b.hi, a.hi - b.lo);
+}
 I Neg(I a) { return {-a.hi, -a.lo}; }
 I Mul(I a, I b) {
-  if ((a.lo == 0 && a.hi == 0) || (b.lo == 0 && b.hi == 0)) return {0, 0};
+  if (Zero(a) || Zero(b)) return {0, 0};
   const long double p[] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
   return Wide(*std::min_element(p, p + 4), *std::max_element(p, p + 4));
 }
@@ -402,8 +435,7 @@ BoxJet JetOver(const ParsedTerm& t, Interval box, int forceAt, long double force
   if (t.whole != ParsedTerm::Whole::Code || t.hasStaticNote || !std::isfinite(box.lo) ||
       !std::isfinite(box.hi))
     return out;
-  std::vector<J> st;
-  st.reserve(std::size_t(t.stack));
+  SmallStack<J> st(t.stack);
   for (std::size_t i = 0; i < t.code.size(); ++i) {
     const Instruction& in = t.code[i];
     if (int(i) == forceAt) {
@@ -453,8 +485,7 @@ BoxJet JetOver(const ParsedTerm& t, Interval box, int forceAt, long double force
       }
       default: {
         const long double n1 = rintl(r.f.lo), n2 = rintl(r.f.hi);
-        if (n1 != n2 || fabsl(n1) > 64 || r.f.lo - floorl(r.f.lo) == 0.5L ||
-            r.f.hi - floorl(r.f.hi) == 0.5L) {
+        if (n1 != n2 || fabsl(n1) > 64 || fabsl(r.f.lo - n1) == 0.5L || fabsl(r.f.hi - n1) == 0.5L) {
           v = Unsmooth();
           break;
         }
@@ -482,7 +513,7 @@ BoxJet JetOver(const ParsedTerm& t, Interval box, int forceAt, long double force
         v = {p, d1, d2, true};
         // The evaluator's product rounds once per factor: cover it.
         const long double rel = (m + 2) * LDBL_EPSILON;
-        v.f = {v.f.lo - fabsl(v.f.lo) * rel - LDBL_TRUE_MIN, v.f.hi + fabsl(v.f.hi) * rel + LDBL_TRUE_MIN};
+        v.f = {v.f.lo - fabsl(v.f.lo) * rel - kTiny, v.f.hi + fabsl(v.f.hi) * rel + kTiny};
       }
     }
     if (v.smooth && (Bad(v.f) || Bad(v.d1) || Bad(v.d2))) v = Unsmooth();
