@@ -83,12 +83,12 @@ void TPointsForm::ShowPointsFor(const ScaleTexts& drawing)
 
     LBereich->setText(FromCp("f(x)=" + drawing.term + "   f\xFCr " + RangeText(range)));
     std::string text;
-    for (const SpecialPoint& p : points_) {
+    for (const std::string& line : PointListLines(found)) {
         if (!text.empty())
             text += '\n';
-        text += PointLine(p);
+        text += line;
     }
-    Memo1->setPlainText(FromCp(points_.empty() ? std::string(kNone) : text));
+    Memo1->setPlainText(FromCp(text.empty() ? std::string(kNone) : text));
     if (found.cut) {
         LHinweis->setText(FromCp("Die Liste wurde nach " + std::to_string(points_.size())
                                  + " Punkten abgebrochen."));
@@ -110,9 +110,9 @@ std::vector<std::string> TPointsForm::Lines() const
 
 void TPointsForm::BMarkierenClick(QObject*)
 {
-    // The secant step's red dots: radius 1/20 cm, coordinates as it writes them.
+    // The secant step's red dots, radius 1/20 cm, placed exactly enough for any scale.
     for (const SpecialPoint& p : points_)
-        Form1->PlotListAdd("Kreis " + CoordText(double(p.x)) + "  " + CoordText(double(p.y)) + " 1/20");
+        Form1->PlotListAdd(MarkLine(p));
     // The dots are list lines: only "Alle" draws them. Checking it draws at once.
     if (!Form1->CBAlle->isChecked())
         Form1->CBAlle->setChecked(true);

@@ -262,7 +262,11 @@ void Analysis::Box(const Probe& u, const Probe& v, int depth, std::vector<Probe>
         return;
     }
     const BoxJet j = JetOver(t_, {u.x, v.x});
-    const bool settled = j.smooth && (!HasZero(j.f) || !HasZero(j.d1)) && (!HasZero(j.d1) || !HasZero(j.d2));
+    // f^(k) keeps its sign, is 0 throughout, or is monotone: no change of sign hides inside.
+    auto plain = [](const Interval& g, const Interval& next) {
+        return !HasZero(g) || (g.lo == 0 && g.hi == 0) || !HasZero(next);
+    };
+    const bool settled = j.smooth && plain(j.f, j.d1) && plain(j.d1, j.d2);
     const long double mid = u.x + (v.x - u.x) / 2;
     if (!settled && v.x - u.x > finest_ && mid > u.x && mid < v.x) {
         const Probe m = At(mid);
@@ -427,13 +431,24 @@ SpecialPointList Analysis::Run()
         return result;
     }
 
+    // A zero at an end of the range has no change of sign inside it.
+    for (long double end : {from_, to_}) {
+        const BoxJet v = JetNear(t_, end);
+        if (v.smooth ? HasZero(v.f) : (JetAt(t_, end).ok && JetAt(t_, end).f == 0))
+            Accept(PointKind::Zero, end, 0);
+    }
+
     FindBreaks();
     std::vector<std::vector<Probe>> pieces;
     long double start = from_;
     for (const Break& b : breaks_) {
-        if (b.lo >= start)
-            pieces.push_back(Piece(start, b.lo));
-        start = std::max(start, b.hi);
+        // A few units of the last place around the break: the library's function may break
+        // a unit away from where its argument reaches the value.
+        const long double lo = b.lo - (fabsl(b.lo) * 0x1p-60L + LDBL_MIN);
+        const long double hi = b.hi + (fabsl(b.hi) * 0x1p-60L + LDBL_MIN);
+        if (lo >= start)
+            pieces.push_back(Piece(start, lo));
+        start = std::max(start, hi);
     }
     pieces.push_back(Piece(start, to_));
 
@@ -653,7 +668,7 @@ std::string CoordinateTerm(long double v)
     char buffer[64];
     std::string text;
     const long double size = fabsl(v);
-    if (size >= 1e-4L && size < 1e15L) {
+    if (size >= 1e-6L && size < 1e15L) {
         // Fixed: 17 significant digits, trailing zeros dropped.
         const int before = int(floorl(log10l(size))) + 1;
         const int decimals = std::clamp(17 - before, 0, 21);
