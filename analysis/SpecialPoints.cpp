@@ -142,7 +142,8 @@ void Crossings(Function fn, long double a, long double b, std::vector<long doubl
 {
     auto range = [&](long double first, long double period) {
         // first + k·period inside (a, b]
-        const long double k0 = ceill((a - first) / period), k1 = floorl((b - first) / period);
+        // One more on each side: the quotients round, the test below decides.
+        const long double k0 = ceill((a - first) / period) - 1, k1 = floorl((b - first) / period) + 1;
         for (long double k = k0; k <= k1 && out.size() < 64; ++k) {
             const long double c = first + k * period;
             if (a < c && c <= b)

@@ -315,6 +315,13 @@ TEST(FindSpecialPoints, ExactWhereSamplingFailed)
     for (int k = -8; k <= 8; ++k)
         saw.points.push_back({K::Zero, static_cast<long double>(k), 0});
     cases.push_back(saw);
+    // Poles at the halves, one of them on a sample; zeros and inflections at the whole numbers.
+    Case tan{"tan(Pi*x)", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, -8, 0}, {K::Zero, 8, 0}}};
+    for (int k = -7; k <= 7; ++k) {
+        tan.points.push_back({K::Zero, static_cast<long double>(k), 0});
+        tan.points.push_back({K::Inflection, static_cast<long double>(k), 0});
+    }
+    cases.push_back(tan);
 
     for (Case c : cases) {
         std::stable_sort(c.points.begin(), c.points.end(), [](const Expected& a, const Expected& b) {

@@ -2,7 +2,8 @@
 //   high nibble 0-3 (and above 7): a term or a plot line for the evaluator; besides crashes and
 //     sanitizer reports it stops at a value or message of the parsed term that differs from
 //     the text walker's (bit for bit, any length), or from the literal transcription of the
-//     rules, at a non-finite value, and at a general number text that does not read back;
+//     rules, at a value or failure of the exact derivatives' pass that differs from it, at a
+//     non-finite value, and at a general number text that does not read back;
 //   4: the bytes of a list file: decoding, encoding and line ends must round-trip;
 //   5: code page 1252 bytes or UTF-8: the conversions must round-trip where defined;
 //   6: "LEx\nLEy\nx0\ny0\nplot line" for DrawGraph on a recording canvas: no text with NAN
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/Exact.h"
 #include "evaluation/NumberText.h"
 #include "evaluation/ReferenceEval.h"
 #include "evaluation/TextWalker.h"
@@ -158,6 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const long double walked = WalkerTermValue(term, x);
   if (!Same(value, walked) || LastError != message)
     Fail("parsed term differs from the text walker", term, message + " / " + LastError);
+  // The derivatives' pass over the code fails exactly where the value leaves a message.
+  if (std::isfinite(x)) {
+    const term::PointJet jet = term::JetAt(*term::Parse(term), x);
+    if (jet.ok != message.empty() || (jet.ok && !Same(jet.f, value)))
+      Fail("the derivatives' value differs from the evaluator's", term, message);
+  }
   LastError.clear();
   const long double again = TermValue(term, -x);
   const std::string againMessage = LastError;

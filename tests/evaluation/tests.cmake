@@ -8,6 +8,7 @@ schaubild_test(evaluation_tests
     ${CMAKE_CURRENT_LIST_DIR}/DifferentialTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParsedDifferentialTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExactTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWalker.cpp)
 
 # A locale with a decimal comma for the C library, where localedef can build one.
@@ -35,6 +36,7 @@ if(SCHAUBILD_FUZZ)
     set(fuzz_sources
       ${CMAKE_SOURCE_DIR}/evaluation/mathVell.cpp
       ${CMAKE_SOURCE_DIR}/evaluation/NumberText.cpp
+      ${CMAKE_SOURCE_DIR}/evaluation/Exact.cpp
       ${CMAKE_SOURCE_DIR}/rendering/PlotLine.cpp
       ${CMAKE_SOURCE_DIR}/rendering/Renderer.cpp
       ${CMAKE_SOURCE_DIR}/mainwindow/ListFile.cpp
