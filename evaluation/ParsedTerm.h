@@ -42,6 +42,7 @@ enum class FastOp : unsigned char {
   DivS, DivC, DivX, PowS, PowC, PowX,
   XAddC, XSubC, XMulC, XDivC, XPowC,   // x with a constant, pushed
   CAddX, CSubX, CMulX, CDivX,          // a constant with x, pushed
+  AddR, SubR, MulR, DivR,              // with a right operand of x and a constant, in `fn`
   End
 };
 

@@ -684,6 +684,20 @@ inline long double RoundedExponent(long double right) {
   return fabsl(right) <= kMaxPowerExponent + 1 ? long(double(rintl(right))) : kPowerBudget + 1;
 }
 
+// A right operand made of x and a constant. A fault leaves inf or nan, seen later.
+[[gnu::always_inline]] inline long double Operand(const FastInstruction* in, long double x,
+                                                  long& budget) {
+  switch (FastOp(in->fn)) {
+    case FastOp::XAddC: return x + in->value;
+    case FastOp::XSubC: return x - in->value;
+    case FastOp::XMulC: return x * in->value;
+    case FastOp::XPowC: return PowerOf(in->n, x, budget);
+    case FastOp::CAddX: return in->value + x;
+    case FastOp::CSubX: return in->value - x;
+    default: return in->value * x;
+  }
+}
+
 // The code for a finite x, with the top of the stack held apart from the rest. Sums,
 // differences and products are not checked: a fault there leaves inf or nan, which stays so
 // through them and is seen where it could be lost (a divisor, an argument, a base, the
@@ -717,6 +731,27 @@ inline long double RoundedExponent(long double right) {
       case FastOp::MulS: top = *--s * top; continue;
       case FastOp::MulC: top = top * in->value; continue;
       case FastOp::MulX: top = top * x; continue;
+      case FastOp::AddR: top = top + Operand(in, x, budget); continue;
+      case FastOp::SubR: top = top - Operand(in, x, budget); continue;
+      case FastOp::MulR: top = top * Operand(in, x, budget); continue;
+      case FastOp::DivR: {
+        const long double right = Operand(in, x, budget);
+        const long double size = fabsl(right);
+        if (size < GuardEpsilon) {
+          p = {-1, Note::DivZero, right};
+          top = 0;
+          continue;
+        }
+        if (!(size <= std::numeric_limits<long double>::max())) return false;
+        const long double left = top;
+        top = left / right;
+        if (!std::isfinite(top)) [[unlikely]] {
+          if (!std::isfinite(left)) return false;
+          p = {in->note};
+          top = 0;
+        }
+        continue;
+      }
       case FastOp::XAddC: *s++ = top; top = x + in->value; continue;
       case FastOp::XSubC: *s++ = top; top = x - in->value; continue;
       case FastOp::XMulC: *s++ = top; top = x * in->value; continue;
@@ -894,6 +929,28 @@ void BuildFast(ParsedTerm& t) {
     }
     f.push_back(out);
   }
+  // A right operand of x and a constant goes into its operator's instruction.
+  std::vector<FastInstruction> g;
+  g.reserve(f.size());
+  for (const FastInstruction& in : f) {
+    const bool binary = in.op == FastOp::AddS || in.op == FastOp::SubS || in.op == FastOp::MulS ||
+                        in.op == FastOp::DivS;
+    if (binary && !g.empty()) {
+      const FastOp r = g.back().op;
+      if (r == FastOp::XAddC || r == FastOp::XSubC || r == FastOp::XMulC || r == FastOp::XPowC ||
+          r == FastOp::CAddX || r == FastOp::CSubX || r == FastOp::CMulX) {
+        FastInstruction fused = g.back();
+        fused.fn = static_cast<unsigned char>(r);
+        fused.note = in.note;
+        fused.op = in.op == FastOp::AddS ? FastOp::AddR : in.op == FastOp::SubS ? FastOp::SubR
+                 : in.op == FastOp::MulS ? FastOp::MulR : FastOp::DivR;
+        g.back() = fused;
+        continue;
+      }
+    }
+    g.push_back(in);
+  }
+  f.swap(g);
   f.push_back({FastOp::End});
   t.fastOk = t.stack + 2 < kFastStack;
 }
