@@ -737,12 +737,13 @@ inline long double RoundedExponent(long double right) {
       case FastOp::DivR: {
         const long double right = Operand(in, x, budget);
         const long double size = fabsl(right);
-        if (size < GuardEpsilon) {
+        if (!(size >= GuardEpsilon && size <= std::numeric_limits<long double>::max()))
+            [[unlikely]] {
+          if (!(size < GuardEpsilon)) return false;   // inf or nan: the checked code decides
           p = {-1, Note::DivZero, right};
           top = 0;
           continue;
         }
-        if (!(size <= std::numeric_limits<long double>::max())) return false;
         const long double left = top;
         top = left / right;
         if (!std::isfinite(top)) [[unlikely]] {
@@ -928,6 +929,18 @@ void BuildFast(ParsedTerm& t) {
       out.op = kC[row];
     }
     f.push_back(out);
+  }
+  // Dividing by a power of two is multiplying by its reciprocal, both exact to the bit.
+  for (FastInstruction& in : f) {
+    if (in.op != FastOp::DivC && in.op != FastOp::XDivC) continue;
+    int exponent = 0;
+    const long double m = frexpl(in.value, &exponent);
+    const long double reciprocal = 1 / in.value;
+    if (fabsl(m) == 0.5L && fabsl(in.value) >= GuardEpsilon && std::isfinite(reciprocal) &&
+        reciprocal * in.value == 1) {
+      in.op = in.op == FastOp::DivC ? FastOp::MulC : FastOp::XMulC;
+      in.value = reciprocal;
+    }
   }
   // A right operand of x and a constant goes into its operator's instruction.
   std::vector<FastInstruction> g;
