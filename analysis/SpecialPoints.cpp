@@ -497,11 +497,27 @@ SpecialPointList Analysis::Run()
             gapTo += widen;
         }
     }
+    // A list that will be cut: only the places up to the cut are closed in on.
+    long double limit = to_;
+    if (!crowd) {
+        std::vector<long double> places;
+        for (const std::vector<Probe>& points : pieces)
+            for (int order = 0; order < 3; ++order)
+                for (std::size_t i = 1; i < points.size(); ++i)
+                    if (points[i - 1].ok && points[i].ok
+                        && points[i - 1].sign[order] * points[i].sign[order] < 0)
+                        places.push_back(points[i].x);
+        const std::size_t keep = options_.maxPoints + 16;
+        if (places.size() > keep) {
+            std::nth_element(places.begin(), places.begin() + long(keep), places.end());
+            limit = places[keep];
+            cut_ = true;
+        }
+    }
     for (std::vector<Probe>& points : pieces) {
-        if (crowd)
-            for (Probe& p : points)
-                if (p.x > gapFrom && p.x < gapTo)
-                    p.ok = false;
+        for (Probe& p : points)
+            if ((crowd && p.x > gapFrom && p.x < gapTo) || p.x > limit)
+                p.ok = false;
         Cascade(std::move(points));
     }
     for (const Break& b : breaks_)
