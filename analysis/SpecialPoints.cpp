@@ -377,7 +377,9 @@ void Analysis::JudgeBreak(const Break& b)
     if (t_.code[std::size_t(b.node)].op == Op::Pow)
         force = false;
     const PointJet at = JetAt(t_, b.x);
-    if (force) {
+    if (at.ok && at.f == 0) {
+        Accept(PointKind::Zero, b.x, 0);
+    } else if (force) {
         const BoxJet v = JetOver(t_, {b.lo, b.hi}, b.node, forced);
         if (v.smooth && HasZero(v.f) && (at.ok || JetAt(t_, b.lo).ok || JetAt(t_, b.hi).ok))
             Accept(PointKind::Zero, b.x, 0);
@@ -473,7 +475,17 @@ SpecialPointList Analysis::Run()
         }
         i = j;
     }
-    const bool crowd = bestCount >= kCrowd;
+    // Boxes that enclosures cannot settle near a removable gap (sin(x)/x at 0) are no crowd:
+    // a crowd also changes its signs often.
+    std::size_t changes = 0;
+    if (bestCount >= kCrowd)
+        for (const std::vector<Probe>& points : pieces)
+            for (int order = 0; order < 3; ++order)
+                for (std::size_t i = 1; i < points.size(); ++i)
+                    if (points[i].x >= gapFrom && points[i - 1].x <= gapTo && points[i - 1].ok
+                        && points[i].ok && points[i - 1].sign[order] * points[i].sign[order] < 0)
+                        ++changes;
+    const bool crowd = bestCount >= kCrowd && changes >= kCrowd;
     if (crowd) {
         // The changes of sign around it, before they are closed in on: those nearest to the
         // crowd join it until the rest fits the list, so that only what is listed is refined.

@@ -308,6 +308,8 @@ TEST(FindSpecialPoints, ExactWhereSamplingFailed)
         {"(x^2+1)/10^12", -8, 8, {{K::YIntercept, 0, 1e-12L}, {K::Minimum, 0, 1e-12L}}},
         // A saddle at a corner: f = -x² left of 0 and x² right of it.
         {"x*abs(x)", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}, {K::Saddle, 0, 0}}},
+        // A corner that touches the axis.
+        {"wur(abs(x))", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}, {K::Minimum, 0, 0}}},
         {"abs(x)-1", -8, 8,
          {{K::YIntercept, 0, -1}, {K::Zero, -1, 0}, {K::Minimum, 0, -1}, {K::Zero, 1, 0}}},
     };
@@ -344,6 +346,30 @@ TEST(FindSpecialPoints, ExactWhereSamplingFailed)
             EXPECT_LE(fabsl(p.y - e.y), 1e-15L * std::max(1e-3L, fabsl(e.y))) << c.term << " #" << i << ": " << got;
         }
     }
+}
+
+TEST(FindSpecialPoints, ARemovableGapIsNoCrowd)
+{
+    // sin(x)/x: no value at 0, but no infinitely many points there either. Zeros at ±pi, ±2pi;
+    // extrema where tan x = x: ±4,49340945790906417531, ±7,72525183693770716420.
+    const SpecialPointList found = FindSpecialPointList("sin(x)/x", -8, 8);
+    EXPECT_FALSE(found.gap || found.cut);
+    std::vector<long double> zeros, extrema;
+    for (const SpecialPoint& p : found.points) {
+        if (p.kind == K::Zero)
+            zeros.push_back(p.x);
+        if (p.kind == K::Maximum || p.kind == K::Minimum)
+            extrema.push_back(p.x);
+    }
+    const std::vector<long double> z = {-2 * kPi, -kPi, kPi, 2 * kPi};
+    const std::vector<long double> e = {-7.72525183693770716420L, -4.49340945790906417531L,
+                                        4.49340945790906417531L, 7.72525183693770716420L};
+    ASSERT_EQ(zeros.size(), z.size()) << Describe(found.points);
+    ASSERT_EQ(extrema.size(), e.size()) << Describe(found.points);
+    for (std::size_t i = 0; i < z.size(); ++i)
+        EXPECT_LT(fabsl(zeros[i] - z[i]), 1e-15L * fabsl(z[i]));
+    for (std::size_t i = 0; i < e.size(); ++i)
+        EXPECT_LT(fabsl(extrema[i] - e[i]), 1e-15L * fabsl(e[i]));
 }
 
 TEST(FindSpecialPoints, TermsThatAreZeroEverywhereSaySoInOneLine)
