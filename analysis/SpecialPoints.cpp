@@ -11,6 +11,11 @@
 #include <cstdio>
 #include <memory>
 
+// Each box of the range is enclosed (f, f' and f'' with outward rounding) and halved until in
+// it each of f, f' keeps its sign or is monotone; then the changes of sign of f'', f' and f
+// between the boxes' ends are every zero, extremum and inflection. Places where the term
+// breaks (corners, jumps, poles, the edges of its domain) split the range into pieces and are
+// judged on their own.
 namespace {
 
 using namespace term;
@@ -107,12 +112,6 @@ private:
             p.sign[2] = jet.d2ok ? SignOf(jet.d2) : 0;
         }
         return p;
-    }
-
-    long double Value(long double x)
-    {
-        const PointJet jet = JetAt(t_, x);
-        return jet.f;
     }
 
     void FindBreaks();
