@@ -26,6 +26,8 @@ constexpr int kBoxes = 128;
 constexpr long double kFinest = 1.0L / 256;
 // Enough for a term such as sin(1/x); a term beyond it is cut.
 constexpr long kBoxBudget = 20000;
+// Instructions evaluated in boxes and brackets: a long term is cut rather than kept for seconds.
+constexpr long kWorkBudget = 600000;
 constexpr std::size_t kMaxBreaks = 4000;
 // Many unsettled boxes side by side: infinitely many points there.
 constexpr std::size_t kCrowd = 16;
@@ -130,6 +132,16 @@ private:
     long double scale_ = 0;
     long double finest_ = 0;
     long boxes_ = 0;
+    long work_ = 0;
+    // Counts `calls` evaluations of the term; false once the work is used up.
+    bool Spend(int calls = 1)
+    {
+        work_ += long(t_.code.size()) * calls;
+        if (work_ <= kWorkBudget)
+            return true;
+        cut_ = true;
+        return false;
+    }
     bool cut_ = false;
     std::vector<Break> breaks_;
     std::vector<std::pair<long double, long double>> unsettled_;
@@ -230,7 +242,7 @@ Candidate Analysis::Refine(int order, const Probe& a, const Probe& b)
     long double lo = a.x, hi = b.x;
     for (int k = 0; k < 400; ++k) {
         const long double mid = lo + (hi - lo) / 2;
-        if (mid <= lo || mid >= hi)
+        if (mid <= lo || mid >= hi || !Spend())
             break;
         const Probe m = Quick(mid);
         if (!m.ok || m.sign[order] == 0)
@@ -256,7 +268,7 @@ void Analysis::Box(const Probe& u, const Probe& v, int depth, std::vector<Probe>
         out.push_back(v);
         return;
     }
-    if (++boxes_ > kBoxBudget) {
+    if (++boxes_ > kBoxBudget || !Spend(2)) {
         cut_ = true;
         out.push_back(v);
         return;

@@ -42,6 +42,13 @@ struct P {
 
 P Fail() { return {0, 0, 0, false, false, false}; }
 
+}  // namespace
+
+// sin of a + quarter·pi/2 within 2^-60 (below).
+long double FastSin(long double a, int quarter);
+
+namespace {
+
 // The derivative of a function with value v, first and second derivative g1, g2 of the
 // outer function at the argument a.
 P Chain(const P& a, long double v, long double g1, long double g2) {
@@ -65,8 +72,8 @@ P ApplyJet(Function f, const P& a) {
       r = Chain(a, v, 1 / (x * k), -1 / (x * x * k));
       break;
     }
-    case kSin: r = Chain(a, v, cosl(x), -sinl(x)); break;
-    case kCos: r = Chain(a, v, -sinl(x), -cosl(x)); break;
+    case kSin: r = Chain(a, v, FastSin(x, 1), -v); break;
+    case kCos: r = Chain(a, v, -FastSin(x, 0), -v); break;
     case kSinDeg: r = Chain(a, v, kDegree * cosl(x * kDegree), -kDegree * kDegree * sinl(x * kDegree)); break;
     case kCosDeg: r = Chain(a, v, -kDegree * sinl(x * kDegree), -kDegree * kDegree * cosl(x * kDegree)); break;
     case kAtn:
@@ -296,10 +303,47 @@ I PowN(I a, long n) {
   return p;
 }
 
+// sin a within 2^-60, without the library's slow reduction of large arguments: a less
+// k·pi/2 in two parts (the first with 32 bits, so that k·P1 is exact), then sinl or cosl of
+// a number below pi/4. Only for |a| < 2^30.
+constexpr long double kP1 = 1.570796326734125614166259765625L;   // pi/2 to 32 bits
+constexpr long double kP2 = 6.077100506506192601475144209858469968755e-11L;   // pi/2 - kP1
+long double FastSinQuarter(long double a, int quarter, bool& ok) {
+  ok = fabsl(a) < 0x1p30L;
+  if (!ok) return 0;
+  const long double k = rintl(a / kHalfPi);
+  const long double y = (a - k * kP1) - k * kP2;
+  switch ((static_cast<long long>(k) + quarter) & 3) {
+    case 0: return sinl(y);
+    case 1: return cosl(y);
+    case 2: return -sinl(y);
+    default: return -cosl(y);
+  }
+}
+
+I SinEnclosure(long double a) {
+  bool ok;
+  const long double v = FastSinQuarter(a, 0, ok);
+  if (!ok) return {-1, 1};
+  constexpr long double kError = 0x1p-60L;
+  return {std::max(v - kError, -1.0L), std::min(v + kError, 1.0L)};
+}
+
+}  // namespace
+
+long double FastSin(long double a, int quarter) {
+  bool ok;
+  const long double v = FastSinQuarter(a, quarter, ok);
+  return ok ? v : (quarter & 1 ? cosl(a) : sinl(a)) * (quarter & 2 ? -1 : 1);
+}
+
+namespace {
+
 // sin over an interval: the ends, and ±1 where a peak lies inside.
 I SinI(I a) {
   if (a.hi - a.lo >= 2 * kPi) return {-1, 1};
-  I r = Wide(std::min(sinl(a.lo), sinl(a.hi)), std::max(sinl(a.lo), sinl(a.hi)), 3);
+  const I l = SinEnclosure(a.lo), h = SinEnclosure(a.hi);
+  I r{std::min(l.lo, h.lo), std::max(l.hi, h.hi)};
   // Peaks at pi/2 + 2k pi (max) and -pi/2 + 2k pi (min); the test errs to the wide side.
   const long double slack = 1e-15L * (1 + std::max(fabsl(a.lo), fabsl(a.hi)));
   auto holds = [&](long double phase) {
