@@ -21,7 +21,9 @@ enum Function : unsigned char {
 
 enum class Op : unsigned char {
   Const,   // pushes value
-  Var,     // pushes the variable of slot `fn` (0: x); a non-finite value is a fault
+  Var,     // pushes the variable of slot `fn`; a non-finite value is a fault. Slot 0 is x; a
+           // parameter letter bound as a symbol would be read into another slot, and only
+           // the evaluators' loading of a Var would learn its value.
   Note,    // records the static note `note`: a bracket or syntax message of the text
   Add, Sub, Mul, Div, Pow,   // pop right, pop left, push; a non-finite result records `note`
   Fn,      // applies function `fn` to the top
