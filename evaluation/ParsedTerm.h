@@ -86,7 +86,8 @@ struct ParsedTerm {
 
 // Reads the text (blanks anywhere) with the decimal mark of SetDecimalMark.
 std::shared_ptr<const ParsedTerm> Parse(const std::string& text);
-// The parsed term of the text from a small per-thread cache keyed by the text.
+// The parsed term of the text from a small per-thread cache keyed by the text; the reference
+// holds until this thread has parsed several other texts.
 const ParsedTerm& Cached(const std::string& text);
 
 // The guarded functions' cores: they set note and return 0 where a message is due; an
