@@ -108,12 +108,12 @@ void TPointsForm::ShowPoints(const SpecialPointList& found)
 {
     points_ = found.points;
     std::string text;
-    for (const SpecialPoint& p : points_) {
+    for (const std::string& line : PointListLines(found)) {
         if (!text.empty())
             text += '\n';
-        text += PointLine(p);
+        text += line;
     }
-    Memo1->setPlainText(FromCp(points_.empty() ? std::string(kNone) : text));
+    Memo1->setPlainText(FromCp(text.empty() ? std::string(kNone) : text));
     if (found.cut) {
         LHinweis->setText(FromCp("Die Liste wurde nach " + std::to_string(points_.size())
                                  + " Punkten abgebrochen."));
@@ -142,10 +142,10 @@ std::vector<std::string> TPointsForm::Lines() const
 
 void TPointsForm::BMarkierenClick(QObject*)
 {
-    // The secant step's red dots: radius 1/20 cm, coordinates as it writes them.
+    // The secant step's red dots, radius 1/20 cm, placed exactly enough for any scale.
     std::vector<std::string> dots;
     for (const SpecialPoint& p : points_)
-        dots.push_back("Kreis " + CoordText(double(p.x)) + "  " + CoordText(double(p.y)) + " 1/20");
+        dots.push_back(MarkLine(p));
     if (Host().LastDrawing().wholeList) {
         // The list is drawn: the dots join it and stay until the list is changed.
         Host().AppendPlotLines(dots);

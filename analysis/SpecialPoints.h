@@ -14,8 +14,8 @@ struct SpecialPoint {
 };
 
 struct SpecialPointOptions {
-    // Samples across the range: at least one per screen pixel, so that the list holds what
-    // the picture shows.
+    // Pieces across the range, each proved to hold no further point or subdivided: about one
+    // per screen pixel.
     int samples = 1921;
     // A term such as sin(1/x) has more points near 0 than anyone can read.
     std::size_t maxPoints = 200;
@@ -24,6 +24,14 @@ struct SpecialPointOptions {
 struct SpecialPointList {
     std::vector<SpecialPoint> points;
     bool cut = false;   // more points were left out after maxPoints
+    // The evaluator's message for a term it cannot read; then there are no points.
+    std::string message;
+    // The term is 0 (up to rounding) at every x of the range; then there are no points.
+    bool zeroEverywhere = false;
+    // Around a place with infinitely many points (sin(1/x) at 0) the points between
+    // gapFrom and gapTo are left out.
+    bool gap = false;
+    long double gapFrom = 0, gapTo = 0;
 };
 
 // Every special point of the term with from <= x <= to, in order of x (a y-intercept first).
@@ -47,3 +55,11 @@ std::string PointText(const SpecialPoint& point);
 std::string PointName(PointKind kind);
 // The point's text, two blanks, its name.
 std::string PointLine(const SpecialPoint& point);
+// What a points window lists: the message or «f(x) = 0 im ganzen Bereich», else a line per
+// point and the line naming a neighbourhood left out. Empty when there is nothing to say.
+std::vector<std::string> PointListLines(const SpecialPointList& list);
+// «Kreis x  y 1/20» for a point, its coordinates written with enough digits that the dot
+// lands on the point at any scale, as terms the plot line reader takes.
+std::string MarkLine(const SpecialPoint& point);
+// A coordinate as such a term: 17 significant digits, "*10^(n)" beyond the fixed range.
+std::string CoordinateTerm(long double v);

@@ -1,11 +1,15 @@
 #include "analysis/ValueTable.h"
 
-#include "analysis/Slope.h"
+#include "analysis/SpecialPoints.h"
+#include "evaluation/Exact.h"
 #include "evaluation/NumberText.h"
 #include "evaluation/mathVell.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -24,6 +28,37 @@ std::string Column(const std::string& label)
     std::string s(end > label.size() ? end - label.size() : 0, ' ');
     s += label;
     s.resize(std::max<std::size_t>(s.size(), 20), ' ');
+    return s;
+}
+
+// The value rounded once to the 15 significant digits that a table shows: the digits beyond
+// them are rounding, not the term's.
+long double Shown(long double v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return v;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14Le", v);
+    return strtold(buffer, nullptr);
+}
+
+// Beyond 10^15 the table's twelve decimals would be digits of rounding: the exponent form.
+constexpr long double kLargest = 1e15L;
+
+std::string Number(long double v, const char* pattern)
+{
+    const long double r = Shown(v);
+    if (fabsl(r) >= kLargest)
+        return GeneralNumber(r);
+    return FormatPattern(r, pattern);
+}
+
+// A column entry as the window shows it: right-aligned in 20 places, as the secant table.
+std::string TableText(long double v)
+{
+    std::string s = Number(v, "### ### ##0.### ### ### ###");
+    if (s.size() < 20)
+        s.insert(0, 20 - s.size(), ' ');
     return s;
 }
 
@@ -64,6 +99,7 @@ ValueTable MakeValueTable(const std::string& term, const std::string& fromText,
         table.message = "Die Tabelle endet nach 10000 Zeilen. F\xFCr den ganzen Bereich einen "
                         "gr\xF6\xDF" "eren Schritt w\xE4hlen.";
     table.rows.reserve(std::size_t(rows));
+    const std::shared_ptr<const term::ParsedTerm> parsed = term::Parse(term);
     for (long i = 0; i < rows; ++i) {
         ValueRow row;
         // Each x from the start, so that rounding does not add up over the rows.
@@ -73,9 +109,11 @@ ValueTable MakeValueTable(const std::string& term, const std::string& fromText,
         row.valueOk = LastError.empty() && std::isfinite(row.value);
         if (!row.valueOk)
             row.error = LastError.empty() ? std::string("Fehler in ") + term : LastError;
-        row.slope = AccurateSlope(term, row.x, row.slopeOk);
-        if (!row.slopeOk && row.error.empty())
-            row.error = LastError;
+        // The exact derivative; where it does not exist (a corner, a jump, the edge of the
+        // domain) the row shows a dash.
+        const term::PointJet jet = term::JetAt(*parsed, row.x);
+        row.slopeOk = row.valueOk && jet.ok && jet.d1ok;
+        row.slope = row.slopeOk ? jet.d1 : 0;
         table.rows.push_back(std::move(row));
     }
     return table;
@@ -92,8 +130,8 @@ TableRange DefaultTableRange(long double from, long double to)
     const long double a = ceill(from / step) * step, b = floorl(to / step) * step;
     if (b - a >= 2 * step)
         return {GeneralNumber(a), GeneralNumber(b), GeneralNumber(step)};
-    return {FormatPattern(from, "0.######"), FormatPattern(to, "0.######"),
-            GeneralNumber((to - from) / 16)};
+    // Texts that read back as the numbers at any scale: "1E-5" would be 1 - 5.
+    return {CoordinateTerm(Shown(from)), CoordinateTerm(Shown(to)), CoordinateTerm(Shown((to - from) / 16))};
 }
 
 std::vector<std::string> TableLines(const ValueTable& table)
@@ -105,8 +143,8 @@ std::vector<std::string> TableLines(const ValueTable& table)
     std::size_t wx = 20, wv = 20, ws = 20;
     const std::string dash = Column(kNoValue);
     for (const ValueRow& r : table.rows) {
-        Cells c{TableNumber(double(r.x)), r.valueOk ? TableNumber(double(r.value)) : dash,
-                r.slopeOk && r.valueOk ? TableNumber(double(r.slope)) : dash};
+        Cells c{TableText(r.x), r.valueOk ? TableText(r.value) : dash,
+                r.slopeOk && r.valueOk ? TableText(r.slope) : dash};
         wx = std::max(wx, c.x.size());
         wv = std::max(wv, c.value.size());
         ws = std::max(ws, c.slope.size());
@@ -129,7 +167,7 @@ std::vector<std::string> TableLines(const ValueTable& table)
 
 namespace {
 // The digits the table shows, without its blanks.
-std::string Cell(long double v) { return FormatPattern(v, "0.############"); }
+std::string Cell(long double v) { return Number(v, "0.############"); }
 } // namespace
 
 std::string TableTabText(const ValueTable& table)

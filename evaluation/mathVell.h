@@ -1,11 +1,13 @@
 #pragma once
-// Formula evaluation: every value is computed afresh from the term's text, in 80-bit extended
-// precision. A value that cannot be computed becomes 0 and leaves a message in LastError.
+// Formula evaluation in 80-bit extended precision. A term is read once into code (kept in a
+// small cache per thread, keyed by its text) and evaluated from it; a value that cannot be
+// computed becomes 0 and leaves a message in LastError. Safe to call from several threads.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-extern thread_local std::string LastError;    // the evaluator's last message, code page 1252 bytes
+// The evaluator's last message, code page 1252 bytes; each thread has its own.
+extern thread_local std::string LastError;
 void ReportError(const std::string& message);
 long double TermValue(const std::string& term, long double x);
 long double TermNumber(const std::string& term);

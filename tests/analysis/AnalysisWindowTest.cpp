@@ -172,10 +172,11 @@ TEST_F(AnalysisWindows, MarkAndCopy)
         "1/3*x^3-3*x",
         "Kreis 0  0 1/20",
         "Kreis -3  0 1/20",
-        "Kreis -1,73205080756888  3,46410161513775 1/20",
+        // -sqrt(3) and 2·sqrt(3) to 17 digits: the dot lands on its point at any scale.
+        "Kreis -1,7320508075688773  3,4641016151377546 1/20",
         "Kreis 0  0 1/20",
         "Kreis 0  0 1/20",
-        "Kreis 1,73205080756888  -3,46410161513775 1/20",
+        "Kreis 1,7320508075688773  -3,4641016151377546 1/20",
         "Kreis 3  0 1/20",
     };
     // The drawing that showed them dropped the repeated dots at the origin.

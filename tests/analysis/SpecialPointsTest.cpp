@@ -2,7 +2,11 @@
 #include "analysis/SpecialPoints.h"
 #include "rendering/PictureScale.h"
 
+#include "evaluation/NumberText.h"
 #include "evaluation/mathVell.h"
+
+#include <algorithm>
+#include <functional>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -85,7 +89,11 @@ std::vector<Case> Cases()
         {"Kreis 1 0 1/20", -8, 8, {}},
         // A zero at the end of the domain; the teeth of a saw touch 0 only at their jumps.
         {"wur(x)", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}}},
-        {"3*(x/2+1/3-int(x/2+1/3))", -8, 8, {{K::YIntercept, 0, 1}}},
+        // The saw's teeth reach 0 at their jumps, where x/2 + 1/3 is whole: x = 2k - 2/3.
+        {"3*(x/2+1/3-int(x/2+1/3))", -8, 8,
+         {{K::YIntercept, 0, 1}, {K::Zero, -20.0L / 3, 0}, {K::Zero, -14.0L / 3, 0},
+          {K::Zero, -8.0L / 3, 0}, {K::Zero, -2.0L / 3, 0}, {K::Zero, 4.0L / 3, 0},
+          {K::Zero, 10.0L / 3, 0}, {K::Zero, 16.0L / 3, 0}, {K::Zero, 22.0L / 3, 0}}},
         {"x^4-2*x^2", -8, 8,
          {{K::YIntercept, 0, 0},
           {K::Zero, -sqrtl(2.0L), 0},
@@ -186,7 +194,7 @@ TEST(FindSpecialPoints, ConstantsAndLinesHaveNoInflections)
 {
     // Rounding noise in straight lines and cancelling terms is no change of curvature.
     struct Flat { const char* term; std::size_t count; };
-    for (const Flat& f : {Flat{"0", 1}, Flat{"5", 1}, Flat{"2*x+1", 2}, Flat{"x-1000+1000", 2},
+    for (const Flat& f : {Flat{"5", 1}, Flat{"2*x+1", 2}, Flat{"x-1000+1000", 2},
                           Flat{"sin(x)^2+cos(x)^2", 1}}) {
         const auto p = FindSpecialPoints(f.term, -8, 8);
         EXPECT_EQ(p.size(), f.count) << f.term << ": " << Describe(p);
@@ -214,13 +222,50 @@ TEST(FindSpecialPoints, ManyPointsAreCut)
     }
     EXPECT_LT(many.points.back().x, -5);
 
-    // Faster than the samples near 0: what is listed is still a zero, to the bracket's width.
+}
+
+TEST(FindSpecialPoints, InfinitelyManyPointsLeaveOutANeighbourhoodAndListEveryOtherPoint)
+{
+    // sin(1/x): zeros at 1/(k·pi), highs and lows at 1/((k + 1/2)·pi), k = 0, ±1, ... The list
+    // leaves out a small neighbourhood of 0 and holds every zero and extremum outside it.
     const SpecialPointList found = FindSpecialPointList("sin(1/x)", -8, 8);
-    EXPECT_GT(found.points.size(), 40u);
-    for (const SpecialPoint& p : found.points)
-        if (p.kind == K::Zero) {
-            EXPECT_LT(fabsl(sinl(1 / p.x)) * p.x * p.x, 1e-11L) << PointText(p);
+    ASSERT_TRUE(found.gap);
+    EXPECT_FALSE(found.cut);
+    EXPECT_LT(found.gapFrom, 0);
+    EXPECT_GT(found.gapTo, 0);
+    EXPECT_LT(found.gapTo - found.gapFrom, 0.1L);
+    for (int side : {-1, 1}) {
+        const long double edge = side < 0 ? -found.gapFrom : found.gapTo;
+        std::vector<long double> zeros, extrema;
+        for (const SpecialPoint& p : found.points) {
+            if (p.x * side <= 0)
+                continue;
+            EXPECT_TRUE(p.x < found.gapFrom || p.x > found.gapTo) << PointText(p);
+            if (p.kind == K::Zero)
+                zeros.push_back(fabsl(p.x));
+            if (p.kind == K::Maximum || p.kind == K::Minimum)
+                extrema.push_back(fabsl(p.x));
         }
+        std::sort(zeros.begin(), zeros.end(), std::greater<>());
+        std::sort(extrema.begin(), extrema.end(), std::greater<>());
+        // k = 1, 2, ... while 1/(k·pi) lies outside the neighbourhood.
+        std::size_t k = 0;
+        while (1 / ((k + 1) * kPi) > edge)
+            ++k;
+        ASSERT_EQ(zeros.size(), k) << side;
+        for (std::size_t i = 0; i < k; ++i)
+            EXPECT_LT(fabsl(zeros[i] - 1 / ((i + 1) * kPi)), 1e-15L * zeros[i]) << i;
+        std::size_t m = 0;
+        while (1 / ((m + 0.5L) * kPi) > edge)
+            ++m;
+        ASSERT_EQ(extrema.size(), m) << side;
+        for (std::size_t i = 0; i < m; ++i)
+            EXPECT_LT(fabsl(extrema[i] - 1 / ((i + 0.5L) * kPi)), 1e-14L * extrema[i]) << i;
+    }
+    const std::vector<std::string> lines = PointListLines(found);
+    EXPECT_EQ(lines.back(), "Zwischen x = " + FormatPattern(found.gapFrom, "0.######") + " und x = "
+                                + FormatPattern(found.gapTo, "0.######")
+                                + " liegen unendlich viele Punkte; sie sind nicht aufgef\xFChrt.");
 }
 
 TEST(FindSpecialPoints, LeavesTheCallersLastError)
@@ -231,6 +276,146 @@ TEST(FindSpecialPoints, LeavesTheCallersLastError)
     PictureXRange("abc", "def");
     EXPECT_EQ(LastError, "vorher");
     LastError.clear();
+}
+
+// The cases where sampling and differences went wrong, with values worked out by hand.
+TEST(FindSpecialPoints, ExactWhereSamplingFailed)
+{
+    const long double r2 = sqrtl(2.0L);
+    std::vector<Case> cases = {
+        // A sixfold zero and a fourfold one: f' changes its sign exactly there.
+        {"(x-1)^6", -8, 8, {{K::YIntercept, 0, 1}, {K::Zero, 1, 0}, {K::Minimum, 1, 0}}},
+        // f' = (x-2)^3·(5x+2), f'' = (x-2)^2·(20x-4): H at -2/5, W at 1/5, T at 2.
+        {"(x-2)^4*(x+1)", -8, 8,
+         {{K::YIntercept, 0, 16}, {K::Zero, -1, 0}, {K::Maximum, -0.4L, 19.90656L},
+          {K::Inflection, 0.2L, 12.59712L}, {K::Zero, 2, 0}, {K::Minimum, 2, 0}}},
+        // Zeros at the edge of the domain.
+        {"wur(2-x^2)", -8, 8,
+         {{K::YIntercept, 0, r2}, {K::Zero, -r2, 0}, {K::Maximum, 0, r2}, {K::Zero, r2, 0}}},
+        // f' = (2 - 2x²)/wur(2 - x²).
+        {"x*wur(2-x^2)", -8, 8,
+         {{K::YIntercept, 0, 0}, {K::Zero, -r2, 0}, {K::Minimum, -1, -1}, {K::Zero, 0, 0},
+          {K::Inflection, 0, 0}, {K::Maximum, 1, 1}, {K::Zero, r2, 0}}},
+        {"wur(x-1/3)", -8, 8, {{K::Zero, 1.0L / 3, 0}}},
+        {"wur(4-x^2)", -3, 3,
+         {{K::YIntercept, 0, 2}, {K::Zero, -2, 0}, {K::Maximum, 0, 2}, {K::Zero, 2, 0}}},
+        // Close roots and the low point between them: f(1,00005) = -0,00005².
+        {"(x-1)*(x-1,0001)", -8, 8,
+         {{K::YIntercept, 0, 1.0001L}, {K::Zero, 1, 0}, {K::Minimum, 1.00005L, -2.5e-9L},
+          {K::Zero, 1.0001L, 0}}},
+        {"x^2-1/10^12", -8, 8,
+         {{K::YIntercept, 0, -1e-12L}, {K::Zero, -1e-6L, 0}, {K::Minimum, 0, -1e-12L},
+          {K::Zero, 1e-6L, 0}}},
+        {"(x^2+1)/10^12", -8, 8, {{K::YIntercept, 0, 1e-12L}, {K::Minimum, 0, 1e-12L}}},
+        // A saddle at a corner: f = -x² left of 0 and x² right of it.
+        {"x*abs(x)", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}, {K::Saddle, 0, 0}}},
+        // A corner that touches the axis.
+        {"wur(abs(x))", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, 0, 0}, {K::Minimum, 0, 0}}},
+        {"abs(x)-1", -8, 8,
+         {{K::YIntercept, 0, -1}, {K::Zero, -1, 0}, {K::Minimum, 0, -1}, {K::Zero, 1, 0}}},
+    };
+    Case saw{"x-int(x)", -8, 8, {{K::YIntercept, 0, 0}}};
+    for (int k = -8; k <= 8; ++k)
+        saw.points.push_back({K::Zero, static_cast<long double>(k), 0});
+    cases.push_back(saw);
+    // Poles at the halves, one of them on a sample; zeros and inflections at the whole numbers.
+    Case tan{"tan(Pi*x)", -8, 8, {{K::YIntercept, 0, 0}, {K::Zero, -8, 0}, {K::Zero, 8, 0}}};
+    for (int k = -7; k <= 7; ++k) {
+        tan.points.push_back({K::Zero, static_cast<long double>(k), 0});
+        tan.points.push_back({K::Inflection, static_cast<long double>(k), 0});
+    }
+    cases.push_back(tan);
+
+    for (Case c : cases) {
+        std::stable_sort(c.points.begin(), c.points.end(), [](const Expected& a, const Expected& b) {
+            if (a.kind == K::YIntercept || b.kind == K::YIntercept)
+                return a.kind == K::YIntercept && b.kind != K::YIntercept;
+            return a.x != b.x ? a.x < b.x : int(a.kind) < int(b.kind);
+        });
+        SpecialPointOptions options;
+        options.samples = 1601;
+        const SpecialPointList found = FindSpecialPointsOfLine(c.term, c.from, c.to, options);
+        const std::string got = Describe(found.points);
+        EXPECT_FALSE(found.cut || found.gap || found.zeroEverywhere) << c.term;
+        ASSERT_EQ(found.points.size(), c.points.size()) << c.term << ": " << got;
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            const SpecialPoint& p = found.points[i];
+            const Expected& e = c.points[i];
+            EXPECT_EQ(p.kind, e.kind) << c.term << " #" << i << ": " << got;
+            // 15 significant digits where the term is smooth.
+            EXPECT_LE(fabsl(p.x - e.x), 1e-15L * std::max(1.0L, fabsl(e.x))) << c.term << " #" << i << ": " << got;
+            EXPECT_LE(fabsl(p.y - e.y), 1e-15L * std::max(1e-3L, fabsl(e.y))) << c.term << " #" << i << ": " << got;
+        }
+    }
+}
+
+TEST(FindSpecialPoints, ARemovableGapIsNoCrowd)
+{
+    // sin(x)/x: no value at 0, but no infinitely many points there either. Zeros at ±pi, ±2pi;
+    // extrema where tan x = x: ±4,49340945790906417531, ±7,72525183693770716420.
+    const SpecialPointList found = FindSpecialPointList("sin(x)/x", -8, 8);
+    EXPECT_FALSE(found.gap || found.cut);
+    std::vector<long double> zeros, extrema;
+    for (const SpecialPoint& p : found.points) {
+        if (p.kind == K::Zero)
+            zeros.push_back(p.x);
+        if (p.kind == K::Maximum || p.kind == K::Minimum)
+            extrema.push_back(p.x);
+    }
+    const std::vector<long double> z = {-2 * kPi, -kPi, kPi, 2 * kPi};
+    const std::vector<long double> e = {-7.72525183693770716420L, -4.49340945790906417531L,
+                                        4.49340945790906417531L, 7.72525183693770716420L};
+    ASSERT_EQ(zeros.size(), z.size()) << Describe(found.points);
+    ASSERT_EQ(extrema.size(), e.size()) << Describe(found.points);
+    for (std::size_t i = 0; i < z.size(); ++i)
+        EXPECT_LT(fabsl(zeros[i] - z[i]), 1e-15L * fabsl(z[i]));
+    for (std::size_t i = 0; i < e.size(); ++i)
+        EXPECT_LT(fabsl(extrema[i] - e[i]), 1e-15L * fabsl(e[i]));
+}
+
+TEST(FindSpecialPoints, TermsThatAreZeroEverywhereSaySoInOneLine)
+{
+    for (const char* term : {"sin(x)^2+cos(x)^2-1", "(x+1)^2-x^2-2*x-1", "ln(exp(x))-x", "0", "x-x"}) {
+        const SpecialPointList found = FindSpecialPointList(term, -8, 8);
+        EXPECT_TRUE(found.zeroEverywhere) << term << ": " << Describe(found.points);
+        EXPECT_EQ(PointListLines(found), std::vector<std::string>{"f(x) = 0 im ganzen Bereich"}) << term;
+    }
+    // Small but not 0.
+    EXPECT_FALSE(FindSpecialPointList("(x^2+1)/10^12", -8, 8).zeroEverywhere);
+    EXPECT_FALSE(FindSpecialPointList("sin(x)^2+cos(x)^2-1+1/10^15", -8, 8).zeroEverywhere);
+}
+
+TEST(FindSpecialPoints, AnUnreadableTermGivesTheEvaluatorsMessage)
+{
+    struct U { const char* term; const char* message; };
+    for (const U& u : {U{"2x", "Syntaxf. in 2x"}, U{"(x", "(x|-1 Klammern zu viel!"},
+                       U{"sgn(x)+1", "Syntaxf. in sgn(x)"}}) {
+        LastError = "vorher";
+        const SpecialPointList found = FindSpecialPointList(u.term, -8, 8);
+        EXPECT_EQ(LastError, "vorher");
+        EXPECT_TRUE(found.points.empty()) << u.term;
+        EXPECT_EQ(PointListLines(found), std::vector<std::string>{u.message}) << u.term;
+    }
+    LastError.clear();
+    // A term that reads but has no points: nothing to say, the window says so itself.
+    EXPECT_TRUE(PointListLines(FindSpecialPointList("1/x", -8, 8)).empty());
+}
+
+TEST(MarkLine, EveryDotLandsOnItsPointAtAnyScale)
+{
+    for (long double v : {1.7320508075688772935L, -1e-7L, 3.5e-12L, 123456.789L, 1e20L, -2.5e300L,
+                          1e-300L, 0.000123456789L, 999999999999999.9L}) {
+        const std::string text = CoordinateTerm(v);
+        EXPECT_EQ(text.find(' '), std::string::npos) << text;
+        LastError.clear();
+        const double back = double(TermNumber(text));
+        EXPECT_EQ(LastError, "") << text;
+        EXPECT_LE(std::fabs(back - double(v)), std::fabs(double(v)) * 4e-16) << text;
+    }
+    EXPECT_EQ(CoordinateTerm(0), "0");
+    EXPECT_EQ(CoordinateTerm(-1.5L), "-1,5");
+    EXPECT_EQ(CoordinateTerm(2e-7L), "2*10^(-7)");
+    EXPECT_EQ(MarkLine({K::Maximum, -0.5L, 3e-5L}), "Kreis -0,5  0,00003 1/20");
 }
 
 TEST(PictureXRange, IsTheRangeTheRendererDraws)

@@ -3,6 +3,7 @@
 
 #include "evaluation/mathVell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -58,12 +59,12 @@ TEST(ValueTable, ValuesSlopesAndFailures)
     EXPECT_EQ(lines[4], Whole("1") + "  " + Whole("0") + "  " + Whole("1"));
     EXPECT_EQ(lines[5].substr(0, 44), Whole("2") + "  " + "    0,693 147 180 56" + "  ");
 
-    // A value that can be computed where its slope cannot: the slope's message.
+    // A value that can be computed where the slope does not exist: a dash and no message.
     const ValueTable edge = MakeValueTable("wur(x)", "0", "0", "1");
     ASSERT_EQ(edge.rows.size(), 1u);
     EXPECT_TRUE(edge.rows[0].valueOk);
     EXPECT_FALSE(edge.rows[0].slopeOk);
-    EXPECT_EQ(edge.rows[0].error, "Fehler:neg. Wurzel");
+    EXPECT_EQ(edge.rows[0].error, "");
 
     // A number longer than 20 characters widens its column for every row.
     const std::vector<std::string> wide = TableLines(MakeValueTable("x^3/3", "-6", "-5", "1"));
@@ -105,6 +106,86 @@ TEST(ValueTable, RefusesWhatMakesNoTable)
         EXPECT_NE(big.message.find("10000 Zeilen"), std::string::npos);
     }
     EXPECT_EQ(MakeValueTable("x", "0", "9999", "1").message, "");
+}
+
+// f' is exact, and missing exactly where it does not exist; values worked out by hand.
+TEST(ValueTable, ExactSlopes)
+{
+    struct S { const char* term; const char* x; bool exists; long double slope; };
+    const S cases[] = {
+        {"ln(x)", "0,0001", true, 10000},            // 1/x
+        {"1/x", "0,00001", true, -1e10L},            // -1/x²
+        {"x^2-4", "-4999", true, -9998},             // 2x
+        {"int(x)", "3", false, 0},                   // a jump
+        {"int(x)", "3,5", true, 0},
+        {"abs(x)", "0", false, 0},                   // a corner
+        {"abs(x)", "-2", true, -1},
+        {"abs(x^3)", "0", true, 0},                  // smooth through its zero
+        {"rou(x)", "2,5", false, 0},
+        {"x*abs(x)", "0", false, 0},                 // abs has no slope at 0, so neither has the product
+        {"sin(x)", "Pi", true, -1},
+        {"exp(x)", "1", true, 2.718281828459045235360287L},
+        {"wur(x)", "4", true, 0.25L},
+        {"asn(x)", "1", false, 0},                   // infinitely steep
+        {"x^3", "-2", true, 12},
+        {"1/(x-1)^2", "3", true, -0.25L},            // -2/(x-1)³
+    };
+    for (const S& c : cases) {
+        const ValueTable t = MakeValueTable(c.term, c.x, c.x, "1");
+        ASSERT_EQ(t.rows.size(), 1u) << c.term;
+        EXPECT_TRUE(t.rows[0].valueOk) << c.term;
+        EXPECT_EQ(t.rows[0].slopeOk, c.exists) << c.term << " at " << c.x;
+        if (c.exists) {
+            EXPECT_LE(fabsl(t.rows[0].slope - c.slope), 1e-17L * std::max(1.0L, fabsl(c.slope)))
+                << c.term << " at " << c.x << ": " << double(t.rows[0].slope);
+        }
+    }
+    // int at every whole number: a dash in the window and on the clipboard, nothing else.
+    const ValueTable steps = MakeValueTable("int(x)", "-2", "2", "1/2");
+    ASSERT_EQ(steps.rows.size(), 9u);
+    for (std::size_t i = 0; i < steps.rows.size(); ++i)
+        EXPECT_EQ(steps.rows[i].slopeOk, i % 2 == 1) << i;
+    EXPECT_EQ(TableTabText(MakeValueTable("int(x)", "1", "1", "1")), "x\tf(x)\tf'(x)\n1\t1\t\x97\n");
+}
+
+// The window and the clipboard show the same digits: 15 significant ones at most, no noise.
+TEST(ValueTable, NoNoiseDigitsAndTheSameNumberInWindowAndClipboard)
+{
+    const ValueTable t = MakeValueTable("x^2-4", "-4999", "-4999", "1");
+    const std::vector<std::string> lines = TableLines(t);
+    ASSERT_EQ(lines.size(), 3u);
+    // 24 990 001 - 4 and -9 998, exact.
+    EXPECT_NE(lines[2].find("24 989 997   "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("- 9 998   "), std::string::npos) << lines[2];
+    EXPECT_EQ(TableTabText(t), "x\tf(x)\tf'(x)\n-4999\t24989997\t-9998\n");
+
+    // 0,1 + 0,2 is not exactly 0,3 in binary, but the table shows 0,3.
+    EXPECT_EQ(TableTabText(MakeValueTable("x+0,2", "0,1", "0,1", "1")), "x\tf(x)\tf'(x)\n0,1\t0,3\t1\n");
+    // 10^7 + 0,1: 15 digits, then zeros; the same in the window.
+    const ValueTable big = MakeValueTable("x+0,1", "1234567890", "1234567890", "1");
+    EXPECT_EQ(TableTabText(big), "x\tf(x)\tf'(x)\n1234567890\t1234567890,1\t1\n");
+    EXPECT_NE(TableLines(big)[2].find("1234 567 890,1  "), std::string::npos) << TableLines(big)[2];
+
+    // Beyond 10^15 both write the general number format: 10^4777 is no INF in the window.
+    const ValueTable huge = MakeValueTable("10^4777*x", "1", "1", "1");
+    EXPECT_EQ(TableTabText(huge), "x\tf(x)\tf'(x)\n1\t1E4777\t1E4777\n");
+    EXPECT_NE(TableLines(huge)[2].find("1E4777"), std::string::npos) << TableLines(huge)[2];
+    EXPECT_EQ(TableLines(huge)[2].find("INF"), std::string::npos);
+}
+
+TEST(ValueTable, DefaultFieldsAreTermsAtAnyScale)
+{
+    // Zoomed in far: the fields must read back as the picture's range and a sixteenth of it.
+    for (long double w : {1e-3L, 1e-5L, 1e-9L, 1e-15L}) {
+        const long double from = 0.3L, to = 0.3L + w, width = to - from;
+        const TableRange r = DefaultTableRange(from, to);
+        LastError.clear();
+        const long double a = TermNumber(r.from), b = TermNumber(r.to), step = TermNumber(r.step);
+        EXPECT_EQ(LastError, "") << r.from << " " << r.to << " " << r.step;
+        EXPECT_NEAR(double((a - from) / width), 0, 1e-6) << r.from;
+        EXPECT_NEAR(double((b - to) / width), 0, 1e-6) << r.to;
+        EXPECT_NEAR(double(step / (width / 16)), 1, 1e-12) << r.step;
+    }
 }
 
 TEST(ValueTable, DefaultsFromThePicture)

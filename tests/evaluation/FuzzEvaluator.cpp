@@ -1,8 +1,9 @@
 // libFuzzer target. The first byte chooses what the rest is:
 //   high nibble 0-3 (and above 9): a term or a plot line for the evaluator; besides crashes and
-//     sanitizer reports it stops at a value or message that differs from the literal
-//     transcription of the rules, at a non-finite value, and at a general number text that
-//     does not read back;
+//     sanitizer reports it stops at a value or message of the parsed term that differs from
+//     the text walker's (bit for bit, any length), or from the literal transcription of the
+//     rules, at a value or failure of the exact derivatives' pass that differs from it, at a
+//     non-finite value, and at a general number text that does not read back;
 //   4: the bytes of a list file: decoding, encoding and line ends must round-trip;
 //   5: code page 1252 bytes or UTF-8: the conversions must round-trip where defined;
 //   6: "LEx\nLEy\nx0\ny0\nplot line" for DrawGraph on a recording canvas: no text with NAN
@@ -25,8 +26,10 @@
 
 #include "analysis/SpecialPoints.h"
 #include "analysis/ValueTable.h"
+#include "evaluation/Exact.h"
 #include "evaluation/NumberText.h"
 #include "evaluation/ReferenceEval.h"
+#include "evaluation/TextWalker.h"
 #include "evaluation/mathVell.h"
 #include "platform/ListFile.h"
 #include "platform/Cp1252.h"
@@ -252,6 +255,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const long double value = TermValue(term, x);
   const std::string message = LastError;
   if (!std::isfinite(value)) Fail("non-finite value", term, message);
+  // The parsed term (here from the cache's second look) against the walk over the text.
+  LastError.clear();
+  const long double walked = WalkerTermValue(term, x);
+  if (!Same(value, walked) || LastError != message)
+    Fail("parsed term differs from the text walker", term, message + " / " + LastError);
+  // The derivatives' pass over the code fails exactly where the value leaves a message.
+  if (std::isfinite(x)) {
+    const term::PointJet jet = term::JetAt(*term::Parse(term), x);
+    if (jet.ok != message.empty() || (jet.ok && !Same(jet.f, value)))
+      Fail("the derivatives' value differs from the evaluator's", term, message);
+  }
+  LastError.clear();
+  const long double again = TermValue(term, -x);
+  const std::string againMessage = LastError;
+  LastError.clear();
+  if (!Same(again, WalkerTermValue(term, -x)) || LastError != againMessage)
+    Fail("parsed term differs from the text walker at -x", term, againMessage + " / " + LastError);
   // The transcription copies every subterm: on long terms it would take the fuzzer's time.
   if (term.size() < std::size_t(kMaxNesting)) {
     LastError.clear();

@@ -6,7 +6,10 @@ schaubild_test(evaluation_tests LABEL quick
     ${CMAKE_CURRENT_LIST_DIR}/NumberTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LimitsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DifferentialTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParsedDifferentialTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExactTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextWalker.cpp)
 
 # A locale with a decimal comma for the C library, where localedef can build one.
 find_program(SCHAUBILD_LOCALEDEF localedef)
@@ -49,14 +52,15 @@ if(SCHAUBILD_FUZZ)
       endforeach()
     endforeach()
     list(REMOVE_DUPLICATES fuzz_headers)
-    list(APPEND fuzz_sources ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp ${CMAKE_CURRENT_LIST_DIR}/FuzzEvaluator.cpp)
+    list(APPEND fuzz_sources ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp ${CMAKE_CURRENT_LIST_DIR}/TextWalker.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/FuzzEvaluator.cpp)
     add_custom_command(
       OUTPUT ${fuzz_exe}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${fuzz_dir}
       COMMAND ${SCHAUBILD_CLANGXX} -std=c++20 -O1 -g
               -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all
               -I${CMAKE_SOURCE_DIR} -I${CMAKE_CURRENT_SOURCE_DIR} ${fuzz_sources} -o ${fuzz_exe}
-      DEPENDS ${fuzz_sources} ${fuzz_headers}
+      DEPENDS ${fuzz_sources} ${fuzz_headers} ${CMAKE_CURRENT_LIST_DIR}/TextWalker.h
       COMMENT "Building the evaluation fuzzer with clang"
       VERBATIM)
     add_custom_target(evaluation_fuzzer ALL DEPENDS ${fuzz_exe})
