@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation
+  libboost-dev
   xvfb xauth xdotool x11-utils imagemagick poppler-utils locales
   mount procps strace
   qt6-translations-l10n librsvg2-bin dpkg-dev desktop-file-utils appstream

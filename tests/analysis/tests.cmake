@@ -8,3 +8,6 @@ set_tests_properties(table_print_test PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  S
 add_executable(analysis_shot ${CMAKE_CURRENT_LIST_DIR}/AnalysisShot.cpp)
 target_include_directories(analysis_shot PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(analysis_shot PRIVATE schaubild_gui)
+schaubild_test(intersections_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntersectionsTest.cpp)
+schaubild_test(integral_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntegralTest.cpp)
+schaubild_test(tangent_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/TangentTest.cpp)
