@@ -43,6 +43,17 @@ IntersectionList FindIntersections(const std::string& f, const std::string& g, l
     if (from > to)
         std::swap(from, to);
     const std::string difference = DifferenceTerm(f, g);
+    const term::ParsedTerm& pf = term::Cached(IsBlank(f) ? std::string("0") : f);
+    const term::ParsedTerm& pg = term::Cached(IsBlank(g) ? std::string("0") : g);
+    if (from == to) {
+        // Two plot lines whose intervals share one end: a common point only if the difference's
+        // enclosure there holds 0.
+        const term::PointJet jf = term::JetAt(pf, from);
+        const term::BoxJet d = term::JetNear(term::Cached(difference), from);
+        if (jf.ok && term::JetAt(pg, from).ok && d.f.Contains(0))
+            result.points.push_back({PointKind::Zero, from, jf.f});
+        return result;
+    }
     const SpecialPointList list = FindSpecialPointList(difference, from, to, options);
     if (!list.message.empty()) {
         result.message = list.message;
@@ -52,8 +63,6 @@ IntersectionList FindIntersections(const std::string& f, const std::string& g, l
         result.agreeEverywhere = true;
         return result;
     }
-    const term::ParsedTerm& pf = term::Cached(IsBlank(f) ? std::string("0") : f);
-    const term::ParsedTerm& pg = term::Cached(IsBlank(g) ? std::string("0") : g);
     for (const SpecialPoint& p : list.points) {
         if (p.kind != PointKind::Zero)
             continue;

@@ -83,6 +83,11 @@ TEST(Intersections, PlotLinesKeepToTheirIntervals)
     ASSERT_EQ(list.points.size(), 1u);
     EXPECT_NEAR(double(list.points[0].x), 0, 1e-15);
     EXPECT_EQ(FindIntersectionsOfLines("sqrt(x)", "x", -8, 8).points.size(), 2u);
+    // The pieces of the built-in piecewise example meet where their intervals meet.
+    const IntersectionList joint = FindIntersectionsOfLines("-1/x [-6,5;-1]", "-x [-1;1]", -8, 8);
+    ASSERT_EQ(joint.points.size(), 1u);
+    EXPECT_EQ(IntersectionText(1, joint.points[0]), "S1(-1|1)");
+    EXPECT_TRUE(FindIntersectionsOfLines("-1/x [-6,5;-1]", "x [-1;1]", -8, 8).points.empty());
     EXPECT_TRUE(FindIntersectionsOfLines("Kreis 1 1 1/20", "x", -8, 8).points.empty());
 }
 
