@@ -23,8 +23,9 @@ using namespace term;
 constexpr long double kTiny = 1e-13L;
 constexpr long kBoxBudget = 60000;
 constexpr std::size_t kMaxPlaces = 4000;
-// Relative accuracy asked of the rules: well beyond the 12 digits shown.
-constexpr long double kTolerance = 1e-17L;
+// Relative accuracy asked of the rules: beyond the 12 digits shown, within what rounding in
+// extended precision lets the error estimates reach.
+constexpr long double kTolerance = 1e-16L;
 // Growth towards a place faster than 1/|x - c|^0.8 is taken for a pole.
 constexpr long double kPoleOrder = 0.8L;
 
@@ -203,7 +204,7 @@ bool Integration::Piece(long double lo, long double hi, bool singular, long doub
             value = rule.integrate(f, lo, hi, kTolerance, &error, &L1);
         } else {
             value = boost::math::quadrature::gauss_kronrod<long double, 15>::integrate(
-                f, lo, hi, 20, kTolerance, &error, &L1);
+                f, lo, hi, 15, kTolerance, &error, &L1);
         }
     } catch (const std::exception&) {
         return false;
@@ -290,7 +291,8 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
     if (zeros.zeroEverywhere)
         return true;   // the integral and every part are 0
     for (const SpecialPoint& p : zeros.points) {
-        if (p.kind != PointKind::Zero)
+        // Zeros bound the parts; the other points only help the rule see narrow peaks.
+        if (p.kind == PointKind::YIntercept)
             continue;
         const long double tiny = Tiny(p.x, p.x) * 4;
         const bool taken = std::any_of(splits.begin(), splits.end(), [&](const Split& s) {
