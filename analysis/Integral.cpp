@@ -21,7 +21,7 @@ using namespace term;
 // Enclosures settle the range box by box; a box that is not smooth is halved down to this
 // width (relative to its place or to the range) and then is a place to look at.
 constexpr long double kTiny = 1e-13L;
-constexpr long kBoxBudget = 60000;
+constexpr long kBoxBudget = 200000;
 constexpr std::size_t kMaxPlaces = 4000;
 // Relative accuracy asked of the rules: beyond the 12 digits shown, within what rounding in
 // extended precision lets the error estimates reach.
@@ -74,6 +74,9 @@ private:
     // one side (dir -1 or 1); false where the side leaves the domain (then `undefinedAt_`).
     bool Side(const Spot& s, int dir, long double room, long double c, bool& pole);
     long double EdgeOfDomain(long double bad) const;
+    // Enclosures show that the term keeps one sign on lo ... hi, apart from the places where
+    // it breaks: then a neighbourhood that the special points leave out holds no zero.
+    bool OneSign(long double lo, long double hi) const;
     // The place narrowed to the first and the last point where the term is not smooth.
     Spot Narrow(Spot s) const;
     bool Piece(long double lo, long double hi, bool singular, long double& value, long double& error);
@@ -151,6 +154,38 @@ bool Integration::Side(const Spot& s, int dir, long double room, long double c, 
     if (v[2] > v[1] && v[1] > 0 && far > near && near > 0
         && log10l(v[2] / v[1]) / log10l(far / near) > kPoleOrder)
         pole = true;
+    return true;
+}
+
+bool Integration::OneSign(long double from, long double to) const
+{
+    int sign = 0;
+    long boxes = 0;
+    std::vector<Spot> stack{{std::max(from, a_), std::min(to, b_)}};
+    while (!stack.empty()) {
+        const Spot box = stack.back();
+        stack.pop_back();
+        if (!(box.hi > box.lo))
+            continue;
+        const BoxJet j = JetOver(t_, {box.lo, box.hi});
+        if (j.smooth && (j.f.lo > 0 || j.f.hi < 0)) {
+            const int s = j.f.lo > 0 ? 1 : -1;
+            if (sign != 0 && s != sign)
+                return false;
+            sign = s;
+            continue;
+        }
+        if (box.hi - box.lo <= Tiny(box.lo, box.hi)) {
+            if (j.smooth)
+                return false;   // a zero, or too close to one to tell
+            continue;
+        }
+        if (++boxes > 20000)
+            return false;
+        const long double mid = box.lo + (box.hi - box.lo) / 2;
+        stack.push_back({mid, box.hi});
+        stack.push_back({box.lo, mid});
+    }
     return true;
 }
 
@@ -284,7 +319,7 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
 
     SpecialPointOptions options;
     const SpecialPointList zeros = FindSpecialPointList(areaTerm, a_, b_, options);
-    if (zeros.cut || zeros.gap) {
+    if (zeros.cut || (zeros.gap && !OneSign(zeros.gapFrom, zeros.gapTo))) {
         r.message = "Zu viele Nullstellen: die Fl\xE4" "che l\xE4sst sich nicht in Teile zerlegen.";
         return false;
     }

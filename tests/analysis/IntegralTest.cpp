@@ -45,6 +45,8 @@ TEST(Integral, ValuesKnownExactly)
         {"exp(x)", "", "0", "1", 1.718281828459045235360L, 1.718281828459045235360L},
         {"1/(1+x^2)", "", "-1", "1", kPi / 2, kPi / 2},
         {"x", "x", "0", "5", 0, 0},
+        // 2 Si(8), through the removable gap at 0 (both values by mpmath at 30 digits).
+        {"sin(x)/x", "", "-8", "8", 3.14837364341388410417L, 4.88351554681323498463L},
         // A narrow peak between the rule's first nodes: sqrt(pi)/10.
         {"exp(-100*(x-1,3)^2)", "", "-8", "8", 0.177245385090551602730L, 0.177245385090551602730L},
     };
