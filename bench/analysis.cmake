@@ -2,3 +2,7 @@
 add_executable(bench_special_points ${CMAKE_CURRENT_LIST_DIR}/special_points.cpp)
 target_include_directories(bench_special_points PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(bench_special_points PRIVATE schaubild_core benchmark::benchmark)
+# Intersections, integral and tangent for the built-in examples' terms.
+add_executable(bench_tools ${CMAKE_CURRENT_LIST_DIR}/tools.cpp)
+target_include_directories(bench_tools PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(bench_tools PRIVATE schaubild_core benchmark::benchmark)

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev libcups2-dev
   librsvg2-bin dpkg-dev
   fonts-dejavu-core fonts-liberation qt6-translations-l10n
+  libboost-dev
 )
 if [ "$mode" = test ]; then
   packages+=(

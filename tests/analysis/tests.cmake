@@ -15,3 +15,6 @@ foreach(screen 1920x1080-dpr1.5 3840x2160-dpr3)
   set_tests_properties(window_layout_test_${screen} PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screens-${screen}.json;LC_ALL=C.UTF-8")
 endforeach()
+schaubild_test(intersections_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntersectionsTest.cpp)
+schaubild_test(integral_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntegralTest.cpp)
+schaubild_test(tangent_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/TangentTest.cpp)

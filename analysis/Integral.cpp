@@ -1,0 +1,507 @@
+#include "analysis/Integral.h"
+
+#include "analysis/Intersections.h"
+#include "evaluation/Exact.h"
+#include "evaluation/NumberText.h"
+#include "evaluation/ParsedTerm.h"
+#include "evaluation/mathVell.h"
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/quadrature/tanh_sinh.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace term;
+
+// Enclosures settle the range box by box; a box that is not smooth is halved down to this
+// width (relative to its place or to the range) and then is a place to look at.
+constexpr long double kTiny = 1e-13L;
+constexpr long kBoxBudget = 200000;
+constexpr std::size_t kMaxPlaces = 4000;
+// Relative accuracy asked of the rules: beyond the 12 digits shown, within what rounding in
+// extended precision lets the error estimates reach.
+constexpr long double kTolerance = 1e-16L;
+// Growth towards a place faster than 1/|x - c|^0.8 is taken for a pole.
+constexpr long double kPoleOrder = 0.8L;
+
+std::string Place(long double x) { return FormatPattern(x, "0.######"); }
+
+struct Spot {
+    long double lo, hi;
+    bool wide = false;   // a piece where the evaluator divides by (nearly) 0
+};
+
+struct Split {
+    long double x;
+    bool singular;         // next to a place where the term is not smooth
+    bool gapAfter = false;  // the piece to the next split lies inside such a place
+};
+
+class Integration {
+public:
+    Integration(const ParsedTerm& t, long double a, long double b) : t_(t), a_(a), b_(b) {}
+
+    bool Run(IntegralResult& r, const std::string& areaTerm);
+
+private:
+    long double Tiny(long double lo, long double hi) const
+    {
+        return kTiny * std::max({fabsl(lo), fabsl(hi), b_ - a_});
+    }
+    // The exact jet knows whether the evaluator would leave a message, without spelling it.
+    bool Defined(long double x) const
+    {
+        const PointJet j = JetAt(t_, x);
+        return j.ok && std::isfinite(j.f);
+    }
+    long double Value(long double x) const
+    {
+        const PointJet j = JetAt(t_, x);
+        return j.ok && std::isfinite(j.f) ? j.f : 0;
+    }
+    bool Smooth(long double lo, long double hi) const
+    {
+        const BoxJet j = JetOver(t_, {lo, hi});
+        return j.smooth && std::isfinite(j.f.lo) && std::isfinite(j.f.hi);
+    }
+    bool Scan();
+    // Whether the values grow towards the pole candidate c like 1/|x - c|^0.8 or faster, from
+    // one side (dir -1 or 1); false where the side leaves the domain (then `undefinedAt_`).
+    bool Side(const Spot& s, int dir, long double room, long double c, bool& pole);
+    long double EdgeOfDomain(long double bad) const;
+    // Enclosures show that the term keeps one sign on lo ... hi, apart from the places where
+    // it breaks: then a neighbourhood that the special points leave out holds no zero.
+    bool OneSign(long double lo, long double hi) const;
+    // The place narrowed to the first and the last point where the term is not smooth.
+    Spot Narrow(Spot s) const;
+    bool Piece(long double lo, long double hi, bool singular, long double& value, long double& error);
+
+    const ParsedTerm& t_;
+    long double a_, b_;
+    std::vector<Spot> spots_;
+    bool undefined_ = false;
+    long double undefinedAt_ = 0;
+};
+
+bool Integration::Scan()
+{
+    long boxes = 0;
+    std::vector<Spot> stack{{a_, b_}};
+    auto add = [this](Spot box) {
+        if (!spots_.empty() && box.lo <= spots_.back().hi + 2 * Tiny(box.lo, box.lo)) {
+            spots_.back().hi = std::max(spots_.back().hi, box.hi);
+            spots_.back().wide = spots_.back().wide || box.wide;
+        } else {
+            spots_.push_back(box);
+        }
+    };
+    while (!stack.empty()) {
+        const Spot box = stack.back();
+        stack.pop_back();
+        if (Smooth(box.lo, box.hi))
+            continue;
+        if (box.hi - box.lo <= Tiny(box.lo, box.hi)) {
+            add(box);
+            if (spots_.size() > kMaxPlaces)
+                return false;
+            continue;
+        }
+        const long double mid = box.lo + (box.hi - box.lo) / 2;
+        if (!Defined(box.lo) && !Defined(mid) && !Defined(box.hi)) {
+            // A piece where the evaluator divides by nearly 0 may be a pole; else the range
+            // leaves the domain.
+            std::string message;
+            t_.Value(mid, message);
+            if (message == "Div. durch Null") {
+                add({box.lo, box.hi, true});
+            } else {
+                if (!undefined_ || box.lo < undefinedAt_)
+                    undefinedAt_ = box.lo;
+                undefined_ = true;
+            }
+            continue;
+        }
+        if (++boxes > kBoxBudget)
+            return false;
+        // Right half first, so that the left half is settled first.
+        stack.push_back({mid, box.hi});
+        stack.push_back({box.lo, mid});
+    }
+    return true;
+}
+
+bool Integration::Side(const Spot& s, int dir, long double room, long double c, bool& pole)
+{
+    const long double edge = dir < 0 ? s.lo : s.hi;
+    const long double d = std::min(1e-3L * (b_ - a_), room / 2);
+    long double x[3], v[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = edge + dir * d * powl(1e-3L, i);
+        if (!Defined(x[i])) {
+            if (!undefined_ || x[i] < undefinedAt_)
+                undefinedAt_ = x[i];
+            undefined_ = true;
+            return false;
+        }
+        v[i] = fabsl(Value(x[i]));
+    }
+    const long double near = fabsl(x[2] - c), far = fabsl(x[1] - c);
+    if (v[2] > v[1] && v[1] > 0 && far > near && near > 0
+        && log10l(v[2] / v[1]) / log10l(far / near) > kPoleOrder)
+        pole = true;
+    return true;
+}
+
+bool Integration::OneSign(long double from, long double to) const
+{
+    int sign = 0;
+    long boxes = 0;
+    std::vector<Spot> stack{{std::max(from, a_), std::min(to, b_)}};
+    while (!stack.empty()) {
+        const Spot box = stack.back();
+        stack.pop_back();
+        if (!(box.hi > box.lo))
+            continue;
+        const BoxJet j = JetOver(t_, {box.lo, box.hi});
+        if (j.smooth && (j.f.lo > 0 || j.f.hi < 0)) {
+            const int s = j.f.lo > 0 ? 1 : -1;
+            if (sign != 0 && s != sign)
+                return false;
+            sign = s;
+            continue;
+        }
+        if (box.hi - box.lo <= Tiny(box.lo, box.hi)) {
+            if (j.smooth)
+                return false;   // a zero, or too close to one to tell
+            continue;
+        }
+        if (++boxes > 20000)
+            return false;
+        const long double mid = box.lo + (box.hi - box.lo) / 2;
+        stack.push_back({mid, box.hi});
+        stack.push_back({box.lo, mid});
+    }
+    return true;
+}
+
+long double Integration::EdgeOfDomain(long double bad) const
+{
+    if (!Defined(a_) || bad <= a_)
+        return a_;
+    long double good = a_;
+    for (int i = 0; i < 80 && bad - good > Tiny(good, bad); ++i) {
+        const long double mid = good + (bad - good) / 2;
+        (Defined(mid) ? good : bad) = mid;
+    }
+    return bad;
+}
+
+Spot Integration::Narrow(Spot s) const
+{
+    Spot out = s;
+    // From the left: keep the left half while it holds a break.
+    long double lo = s.lo, hi = s.hi;
+    for (int i = 0; i < 80; ++i) {
+        const long double mid = lo + (hi - lo) / 2;
+        if (mid <= lo || mid >= hi)
+            break;
+        (Smooth(lo, mid) ? lo : hi) = mid;
+    }
+    out.lo = lo;
+    lo = s.lo;
+    hi = s.hi;
+    for (int i = 0; i < 80; ++i) {
+        const long double mid = lo + (hi - lo) / 2;
+        if (mid <= lo || mid >= hi)
+            break;
+        (Smooth(mid, hi) ? hi : lo) = mid;
+    }
+    out.hi = std::max(hi, out.lo);
+    return out;
+}
+
+bool Integration::Piece(long double lo, long double hi, bool singular, long double& value,
+                        long double& error)
+{
+    long double L1 = 0;
+    error = 0;
+    auto f = [this](long double x) { return Value(x); };
+    try {
+        if (singular) {
+            // Double exponential: its nodes crowd towards both ends, where a singularity of
+            // the integrand or of its derivatives does not spoil it.
+            static thread_local boost::math::quadrature::tanh_sinh<long double> rule(15);
+            value = rule.integrate(f, lo, hi, kTolerance, &error, &L1);
+        } else {
+            value = boost::math::quadrature::gauss_kronrod<long double, 15>::integrate(
+                f, lo, hi, 15, kTolerance, &error, &L1);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return std::isfinite(value) && std::isfinite(error);
+}
+
+bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
+{
+    const bool scanned = Scan();
+    // Poles and pieces outside the domain; the leftmost is named.
+    bool pole = false;
+    long double poleAt = 0;
+    if (scanned) {
+        for (std::size_t i = 0; i < spots_.size(); ++i) {
+            const Spot& s = spots_[i];
+            const long double left = i == 0 ? a_ : spots_[i - 1].hi;
+            const long double right = i + 1 == spots_.size() ? b_ : spots_[i + 1].lo;
+            long double c = s.lo + (s.hi - s.lo) / 2;
+            if (s.wide && s.lo <= a_)
+                c = a_;
+            else if (s.wide && s.hi >= b_)
+                c = b_;
+            bool here = false;
+            if (s.lo > a_)
+                Side(s, -1, s.lo - left, c, here);
+            if (s.hi < b_)
+                Side(s, 1, right - s.hi, c, here);
+            if (here && !pole) {
+                pole = true;
+                poleAt = c;
+            }
+            if (!here && s.wide && (!undefined_ || s.lo < undefinedAt_)) {
+                undefined_ = true;
+                undefinedAt_ = std::max(s.lo, a_);
+            }
+        }
+    }
+    if (undefined_) {
+        const long double edge = EdgeOfDomain(undefinedAt_);
+        if (!pole || edge <= poleAt) {
+            r.message = "Der Term ist bei x = " + Place(edge) + " nicht definiert.";
+            return false;
+        }
+    }
+    if (pole) {
+        r.message = "Das Integral existiert nicht (Polstelle bei x = " + Place(poleAt) + ").";
+        return false;
+    }
+    if (!scanned) {
+        r.message = "Das Integral l\xE4sst sich hier nicht berechnen.";
+        return false;
+    }
+
+    // The pieces: between the bounds, the places where the term breaks (each narrowed to what
+    // the enclosures can tell apart) and the zeros where the area changes its sign.
+    long double error = 0;
+    std::vector<Split> splits{{a_, false}};
+    long double end = b_;
+    bool endSingular = false;
+    for (const Spot& wide : spots_) {
+        const Spot s = Narrow(wide);
+        // What lies between the two ends: at most the width times the larger value, five
+        // times over for a singularity weaker than the poles above.
+        error += 5 * (s.hi - s.lo) * std::max(fabsl(Value(s.lo)), fabsl(Value(s.hi)));
+        if (s.lo <= a_ + Tiny(a_, a_)) {
+            splits.front() = {std::min(s.hi, b_), true};
+        } else if (s.hi >= b_ - Tiny(b_, b_)) {
+            endSingular = true;
+            end = std::max(s.lo, splits.back().x);
+        } else {
+            splits.push_back({s.lo, true, true});
+            splits.push_back({s.hi, true});
+        }
+    }
+    splits.push_back({end, endSingular});
+
+    SpecialPointOptions options;
+    const SpecialPointList zeros = FindSpecialPointList(areaTerm, a_, b_, options);
+    if (zeros.cut || (zeros.gap && !OneSign(zeros.gapFrom, zeros.gapTo))) {
+        r.message = "Zu viele Nullstellen: die Fl\xE4" "che l\xE4sst sich nicht in Teile zerlegen.";
+        return false;
+    }
+    if (zeros.zeroEverywhere)
+        return true;   // the integral and every part are 0
+    for (const SpecialPoint& p : zeros.points) {
+        // Zeros bound the parts; the other points only help the rule see narrow peaks.
+        if (p.kind == PointKind::YIntercept)
+            continue;
+        const long double tiny = Tiny(p.x, p.x) * 4;
+        const bool taken = std::any_of(splits.begin(), splits.end(), [&](const Split& s) {
+            return fabsl(s.x - p.x) <= tiny;
+        });
+        if (!taken && p.x > splits.front().x && p.x < end)
+            splits.push_back({p.x, false});
+    }
+    std::stable_sort(splits.begin(), splits.end(),
+                     [](const Split& l, const Split& r) { return l.x < r.x; });
+
+    for (std::size_t i = 0; i + 1 < splits.size(); ++i) {
+        long double value = 0, e = 0;
+        const long double lo = splits[i].x, hi = splits[i + 1].x;
+        if (!(hi > lo) || splits[i].gapAfter)
+            continue;
+        if (!Piece(lo, hi, splits[i].singular || splits[i + 1].singular, value, e)) {
+            r.message = "Das Integral l\xE4sst sich hier nicht berechnen.";
+            return false;
+        }
+        error += e;
+        r.integral += value;
+        // Pieces of the same sign are one part of the area.
+        if (!r.parts.empty() && (r.parts.back().value == 0 || value == 0
+                                 || (r.parts.back().value > 0) == (value > 0))) {
+            r.parts.back().to = hi;
+            r.parts.back().value += value;
+        } else {
+            r.parts.push_back({lo, hi, value});
+        }
+    }
+    r.parts.erase(std::remove_if(r.parts.begin(), r.parts.end(),
+                                 [](const AreaPart& p) { return p.value == 0; }),
+                  r.parts.end());
+    if (!r.parts.empty()) {
+        r.parts.front().from = a_;
+        r.parts.back().to = b_;
+    }
+    for (const AreaPart& p : r.parts)
+        r.area += fabsl(p.value);
+    r.error = error;
+    return true;
+}
+
+// Digits of v that an error of `error` leaves certain: the error below half a unit of the
+// last digit.
+int DigitsFor(long double v, long double error)
+{
+    if (fabsl(v) <= 2 * error || error == 0)
+        return 12;
+    const long double e = floorl(log10l(fabsl(v)));
+    return int(std::min(12.0L, floorl(e + 1 - log10l(2 * error))));
+}
+
+std::string Number(long double v, long double error)
+{
+    if (fabsl(v) <= 2 * error)
+        return "0";
+    return IntegralNumber(v, std::max(1, DigitsFor(v, error)));
+}
+
+} // namespace
+
+IntegralResult ComputeIntegral(const std::string& f, long double from, long double to,
+                               const std::string& g)
+{
+    KeepLastError keep;
+    IntegralResult r;
+    r.from = from;
+    r.to = to;
+    for (const std::string* t : {&f, &g}) {
+        if (IsBlank(*t))
+            continue;
+        const std::string message = Cached(*t).ReadingMessage();
+        if (!message.empty()) {
+            r.message = message;
+            return r;
+        }
+    }
+    if (!std::isfinite(from) || !std::isfinite(to)) {
+        r.message = "Die Grenzen m\xFCssen Zahlen sein.";
+        return r;
+    }
+    const std::string areaTerm = IsBlank(g) ? (IsBlank(f) ? std::string("0") : f)
+                                            : DifferenceTerm(f, g);
+    if (from == to) {
+        r.ok = true;
+        return r;
+    }
+    const long double a = std::min(from, to), b = std::max(from, to);
+    Integration integration(Cached(areaTerm), a, b);
+    if (!integration.Run(r, areaTerm)) {
+        r.parts.clear();
+        r.integral = r.area = 0;
+        return r;
+    }
+    if (from > to)
+        r.integral = -r.integral;
+    r.digits = std::min(DigitsFor(r.integral, r.error), DigitsFor(r.area, r.error));
+    // An answer worth reading has at least six certain digits of the area.
+    if (r.area != 0 && DigitsFor(r.area, r.error) < 6) {
+        r.message = "Das Integral l\xE4sst sich nicht genau genug berechnen.";
+        r.parts.clear();
+        r.integral = r.area = 0;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+IntegralBounds DefaultIntegralBounds(const std::string& f, long double from, long double to,
+                                     const std::string& g)
+{
+    KeepLastError keep;
+    if (from > to)
+        std::swap(from, to);
+    const std::string areaTerm = IsBlank(g) ? f : DifferenceTerm(f, g);
+    const SpecialPointList list = FindSpecialPointList(areaTerm, from, to);
+    std::vector<long double> zeros;
+    for (const SpecialPoint& p : list.points)
+        if (p.kind == PointKind::Zero)
+            zeros.push_back(p.x);
+    if (!list.message.empty() || list.zeroEverywhere || zeros.size() < 2)
+        return {from, to};
+    const long double centre = from + (to - from) / 2;
+    // Of two as near, the left one.
+    std::stable_sort(zeros.begin(), zeros.end(), [centre](long double l, long double r) {
+        return fabsl(l - centre) < fabsl(r - centre);
+    });
+    return {std::min(zeros[0], zeros[1]), std::max(zeros[0], zeros[1])};
+}
+
+std::string IntegralNumber(long double value, int digits)
+{
+    if (value == 0 || !std::isfinite(value))
+        return "0";
+    digits = std::clamp(digits, 1, 18);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*Le", digits - 1, value);
+    const std::string text = buffer;
+    const std::size_t e = text.find('e');
+    int exponent = std::atoi(text.c_str() + e + 1);
+    std::string mantissa;
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            mantissa += text[i];
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    const std::string sign = value < 0 ? "-" : "";
+    const std::string mark(1, DecimalMark());
+    if (exponent < -4 || exponent >= 15) {
+        std::string out = sign + mantissa.substr(0, 1);
+        if (mantissa.size() > 1)
+            out += mark + mantissa.substr(1);
+        return out + "E" + std::to_string(exponent);
+    }
+    if (exponent < 0)
+        return sign + "0" + mark + std::string(std::size_t(-exponent - 1), '0') + mantissa;
+    if (mantissa.size() <= std::size_t(exponent) + 1)
+        return sign + mantissa + std::string(std::size_t(exponent) + 1 - mantissa.size(), '0');
+    return sign + mantissa.substr(0, std::size_t(exponent) + 1) + mark
+           + mantissa.substr(std::size_t(exponent) + 1);
+}
+
+std::vector<std::string> IntegralLines(const IntegralResult& r)
+{
+    if (!r.ok)
+        return {r.message};
+    std::vector<std::string> lines;
+    lines.push_back("Integral von " + Place(r.from) + " bis " + Place(r.to) + ": "
+                    + Number(r.integral, r.error));
+    for (std::size_t i = 0; i < r.parts.size(); ++i)
+        lines.push_back("A" + std::to_string(i + 1) + " = " + Number(fabsl(r.parts[i].value), r.error)
+                        + " FE von " + Place(r.parts[i].from) + " bis " + Place(r.parts[i].to));
+    lines.push_back("A = " + Number(r.area, r.error) + " FE");
+    return lines;
+}

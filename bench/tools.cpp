@@ -1,0 +1,84 @@
+// Intersections, integral with area and tangent for the built-in examples' terms over the
+// default picture (-8 ... 8), each as one opening of its window would compute it.
+#include <benchmark/benchmark.h>
+
+#include "analysis/Integral.h"
+#include "analysis/Intersections.h"
+#include "analysis/SpecialPoints.h"
+#include "analysis/Tangent.h"
+#include "evaluation/mathVell.h"
+
+#include <iterator>
+#include <string>
+
+namespace {
+
+// The terms of the examples of the "Hilfe" menu, "Beispiel Liste" as its seven lines and
+// "abschnittweise definiert" as its three.
+const char* const kTerms[] = {
+    "1/3*x^3-3*x",
+    "x/(x+1)/(x-1)",
+    "1/50*exp(abs(x))*sin(Pi/2*x)",
+    "tan(Pi*x)",
+    "3*(x/2+1/3-int(x/2+1/3))",
+    "x", "x^2", "x^3", "x^4", "x^5", "1/x", "1/x^2",
+    "-1/x [-6,5;-1]", "-x [-1;1]", "-1/x [1;5,5]",
+    "x/(x-6)/(x-8) + 5",
+};
+constexpr long double kFrom = -8, kTo = 8;
+
+// With the next line of the list, as the window chooses by default.
+void Intersections(benchmark::State& state, const std::string& f, const std::string& g)
+{
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const IntersectionList list = FindIntersectionsOfLines(f, g, kFrom, kTo);
+        count = list.points.size();
+        benchmark::DoNotOptimize(list.points.data());
+    }
+    state.counters["points"] = double(count);
+}
+
+// The default bounds, then the integral and the area's parts.
+void Integral(benchmark::State& state, const std::string& line)
+{
+    const std::string f = CurveTerm(line);
+    std::size_t parts = 0;
+    for (auto _ : state) {
+        const IntegralBounds bounds = DefaultIntegralBounds(f, kFrom, kTo);
+        const IntegralResult r = ComputeIntegral(f, bounds.from, bounds.to);
+        parts = r.ok ? r.parts.size() : 0;
+        benchmark::DoNotOptimize(r.integral);
+    }
+    state.counters["parts"] = double(parts);
+}
+
+void Tangent(benchmark::State& state, const std::string& line)
+{
+    const std::string f = CurveTerm(line);
+    for (auto _ : state) {
+        const TangentResult r = TangentAt(f, 0.5L);
+        benchmark::DoNotOptimize(r.slope);
+    }
+}
+
+[[maybe_unused]] const bool registered = [] {
+    SetDecimalMark(',');
+    const std::size_t n = std::size(kTerms);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string term = kTerms[i];
+        const std::string next = kTerms[(i + 1) % n];
+        benchmark::RegisterBenchmark(("Schnittpunkte/" + term + " | " + next).c_str(),
+                                     Intersections, term, next)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Integral/" + term).c_str(), Integral, term)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Tangente/" + term).c_str(), Tangent, term)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();
