@@ -316,8 +316,11 @@ TEST_F(AnalysisWindows, DrawingsDoNotWaitForTheWindows)
         ASSERT_EQ(LastError, afterDrawing);
     }
 
-    // A newer drawing comes while they work: only its results are shown.
+    // A newer drawing comes, maybe while they still work: from then on only its results are
+    // shown (the slow term's may have come before it, which is right).
     Form1->ELEx->setText("2");
+    shownPoints.clear();
+    shownTable.clear();
     DrawOnly("x^2");
     WaitForWindows();
     EXPECT_EQ(LastError, "");

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QFile>
@@ -304,12 +305,12 @@ TEST_F(SaveGraph, AFullTemporaryFolderDoesNotCutTheFiles)
 
 // Answers the real file dialog that `run` opens: types `name` into it and accepts; a question
 // that comes up is recorded and answered with `replace`; the dialog, if still open after that,
-// is cancelled.
+// is cancelled. An accept that a busy dialog let pass is tried again.
 template <class Run>
 QStringList AnswerRealDialog(Run run, const QString& name, bool replace)
 {
     QStringList questions;
-    bool typed = false;
+    int accepts = 0;
     QTimer timer;
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -318,12 +319,18 @@ QStringList AnswerRealDialog(Run run, const QString& name, bool replace)
             questions << box->text();
             box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-            if (typed) {
+            // Still open after the question, or after many tries under load: give up.
+            if (!questions.isEmpty() || accepts >= 50) {
                 dialog->reject();
                 return;
             }
-            typed = true;
-            dialog->selectFile(name);
+            // Typed into the name field: the dialog's own proposal may still be applied once its
+            // folder is read, which a selectFile() from here would race against.
+            ++accepts;
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(name);
+            else
+                dialog->selectFile(name);
             // accept() may open the question inside this call: it is answered by the next tick.
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         }
