@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,8 +46,14 @@ XRange PictureScale::PictureXRange() const
 PictureScale ReadScale(const ScaleTexts& texts)
 {
     PictureScale s;
-    ReadGuarded(s.lex, [&] { return TermNumber(texts.LEx); });
-    ReadGuarded(s.ley, [&] { return TermNumber(texts.LEy); });
+    // A length so small that the picture's 16 cm hold more units than a number can count is
+    // as unreadable as no number at all.
+    auto length = [](const std::string& text) {
+        const long double v = TermNumber(text);
+        return v == 0 || std::isfinite(16 / v) ? v : std::numeric_limits<long double>::quiet_NaN();
+    };
+    ReadGuarded(s.lex, [&] { return length(texts.LEx); });
+    ReadGuarded(s.ley, [&] { return length(texts.LEy); });
     ReadGuarded(s.sx, [&] { return -TermNumber(texts.x0) * s.lex; });
     ReadGuarded(s.sy, [&] { return -TermNumber(texts.y0) * s.ley; });
     s.ux = s.lex == 0 ? 1 : 1 / s.lex;

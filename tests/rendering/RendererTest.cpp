@@ -137,6 +137,24 @@ TEST(RendererMapping, FarPositionsSaturateInsteadOfOverflowing)
     EXPECT_LT(MapX(1024, 1e30L), LLONG_MAX - INT_MAX);
 }
 
+TEST(RendererMapping, ALengthWhoseReciprocalOverflowsKeepsTheDefault)
+{
+    // With 1/1e4932 the picture's 16 cm would hold more units than a long double counts, and
+    // the labels would read «INF».
+    ScaleTexts texts;
+    texts.LEx = "1/1e4932";
+    texts.LEy = "1/1e4932";
+    texts.x0 = "3";
+    const PictureScale s = ReadScale(texts);
+    EXPECT_EQ(s.lex, 1);
+    EXPECT_EQ(s.ux, 1);
+    EXPECT_EQ(s.ley, 1);
+    EXPECT_EQ(s.sx, -3);
+    // A small length that still has a reciprocal is taken as it is.
+    texts.LEx = "1/1e4000";
+    EXPECT_EQ(ReadScale(texts).ux, 1e4000L);
+}
+
 TEST(RendererMapping, TickLabelFormatFollowsTheStep)
 {
     SetDecimalMark(',');
