@@ -222,11 +222,7 @@ void FuzzValueTable(const std::string& text) {
   for (ValueRow& r : numbers.rows) r.error.clear();
   const std::string copied = TableTabText(numbers);
   if (NotANumberText(copied)) Fail("the copied table holds no number", text, copied);
-  // The window shows each number as a double: rows beyond its range are left out here.
-  auto beyond = [](long double v) { return fabsl(v) > DBL_MAX; };
-  std::erase_if(numbers.rows, [&](const ValueRow& r) {
-    return beyond(r.x) || (r.valueOk && beyond(r.value)) || (r.valueOk && r.slopeOk && beyond(r.slope));
-  });
+  // The window shows the same numbers, also beyond the range of a double.
   for (const std::string& line : TableLines(numbers))
     if (NotANumberText(line)) Fail("the table shows no number", text, line);
   LastError.clear();
