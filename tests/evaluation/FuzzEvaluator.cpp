@@ -16,7 +16,6 @@
 //     the term's, no NAN or INF in the table's texts, LastError kept.
 // The low bits of the first byte pick the decimal mark, x and the flags.
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
