@@ -127,6 +127,12 @@ private:
         return p;
     }
 
+    // f is 0 throughout the box, or constant and 0 at its end a (where the enclosures of f
+    // itself overlap, as for x - abs(x)).
+    bool NilOver(const BoxJet& j, long double a)
+    {
+        return j.smooth && (Nil(j.f) || (Nil(j.d1) && HasZero(JetNear(t_, a).f)));
+    }
     void FindBreaks();
     std::vector<Probe> Piece(long double a, long double b);
     void Box(const Probe& u, const Probe& v, int depth, std::vector<Probe>& out);
@@ -308,8 +314,7 @@ void Analysis::Box(const Probe& u, const Probe& v, int depth, std::vector<Probe>
     auto plain = [](const Interval& g, const Interval& next) {
         return !HasZero(g) || Nil(g) || !HasZero(next);
     };
-    // f is 0 throughout, or constant and 0 at an end (where enclosures of f itself overlap).
-    if (j.smooth && (Nil(j.f) || (Nil(j.d1) && HasZero(JetNear(t_, u.x).f)))) {
+    if (NilOver(j, u.x)) {
         nil_.push_back({u.x, v.x});
         out.push_back(v);
         return;
@@ -510,6 +515,23 @@ SpecialPointList Analysis::Run()
             stretches.back().second = std::max(stretches.back().second, box.second);
         else
             stretches.push_back(box);
+    }
+    // Its ends, found in whole boxes, as far out as the enclosures still show 0.
+    for (auto& [lo, hi] : stretches) {
+        for (long double h = (to_ - from_) / kBoxes; h >= finest_; h /= 2) {
+            if (hi + h <= to_ && Spend(2) && NilOver(JetOver(t_, {hi, hi + h}), hi))
+                hi += h;
+            if (lo - h >= from_ && Spend(2) && NilOver(JetOver(t_, {lo - h, lo}), lo))
+                lo -= h;
+        }
+    }
+    for (std::size_t i = 1; i < stretches.size();) {
+        if (stretches[i].first <= stretches[i - 1].second) {
+            stretches[i - 1].second = std::max(stretches[i - 1].second, stretches[i].second);
+            stretches.erase(stretches.begin() + long(i));
+        } else {
+            ++i;
+        }
     }
     auto inStretch = [&](long double x) {
         for (const auto& s : stretches)
