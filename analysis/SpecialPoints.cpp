@@ -299,11 +299,10 @@ void Analysis::Box(const Probe& u, const Probe& v, int depth, std::vector<Probe>
         const long double w = (v.x - u.x) * (1 + 0x1p-60L);
         auto narrow = [w](Interval& g, const Interval& atU, const Interval& atV, const Interval& slope) {
             const long double down = std::min(0.0L, slope.lo * w), up = std::max(0.0L, slope.hi * w);
-            auto out = [](long double a) { return fabsl(a) * 0x1p-60L + kTinyStep; };
-            const long double lo1 = atU.lo + down, hi1 = atU.hi + up;
-            const long double lo2 = atV.lo - up, hi2 = atV.hi - down;
-            const long double lo = std::max({g.lo, lo1 - out(lo1), lo2 - out(lo2)});
-            const long double hi = std::min({g.hi, hi1 + out(hi1), hi2 + out(hi2)});
+            // What rounding can do to a sum: its parts' sizes count, not the sum's.
+            auto out = [](long double a, long double b) { return (fabsl(a) + fabsl(b)) * 0x1p-60L + kTinyStep; };
+            const long double lo = std::max({g.lo, atU.lo + down - out(atU.lo, down), atV.lo - up - out(atV.lo, up)});
+            const long double hi = std::min({g.hi, atU.hi + up + out(atU.hi, up), atV.hi - down + out(atV.hi, down)});
             if (lo <= hi)
                 g = {lo, hi};
         };
