@@ -34,15 +34,23 @@ constexpr std::size_t kCrowd = 16;
 // Points closer than this (relative to their place or a sixteenth of the range) are one.
 constexpr long double kSamePlace = 1e-12L;
 
+// Far below any value a term shows, and above what the enclosures add for rounding (2^-16000
+// per step): an enclosure within it is 0 up to rounding.
+constexpr long double kNil = 0x1p-15000L;
+constexpr long double kTinyStep = 0x1p-16000L;
+
 int SignOf(long double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 // The sign of f^(k) that no rounding can change, or 0.
 int Certain(const Interval& v) { return v.lo > 0 ? 1 : (v.hi < 0 ? -1 : 0); }
 bool HasZero(const Interval& v) { return v.lo <= 0 && 0 <= v.hi; }
+bool Nil(const Interval& v) { return fabsl(v.lo) <= kNil && fabsl(v.hi) <= kNil; }
 
 struct Probe {
     long double x = 0;
     bool ok = false;
     int sign[3] = {0, 0, 0};   // certain signs of f, f', f''
+    bool smooth = false;       // f and f' enclosed at x
+    Interval f, d1;
 };
 
 // A place where an argument crosses a value at which its function breaks: between the
@@ -100,6 +108,9 @@ private:
         const BoxJet near = JetNear(t_, x);
         if (near.smooth) {
             p.ok = true;
+            p.smooth = true;
+            p.f = near.f;
+            p.d1 = near.d1;
             p.sign[0] = Certain(near.f);
             p.sign[1] = Certain(near.d1);
             p.sign[2] = Certain(near.d2);
@@ -116,6 +127,12 @@ private:
         return p;
     }
 
+    // f is 0 throughout the box, or constant and 0 at its end a (where the enclosures of f
+    // itself overlap, as for x - abs(x)).
+    bool NilOver(const BoxJet& j, long double a)
+    {
+        return j.smooth && (Nil(j.f) || (Nil(j.d1) && HasZero(JetNear(t_, a).f)));
+    }
     void FindBreaks();
     std::vector<Probe> Piece(long double a, long double b);
     void Box(const Probe& u, const Probe& v, int depth, std::vector<Probe>& out);
@@ -145,6 +162,8 @@ private:
     bool cut_ = false;
     std::vector<Break> breaks_;
     std::vector<std::pair<long double, long double>> unsettled_;
+    // Boxes on which f is 0 up to rounding (underflow, or a constant 0 such as x - abs(x)).
+    std::vector<std::pair<long double, long double>> nil_;
     std::vector<SpecialPoint> found_;
 };
 
@@ -273,11 +292,32 @@ void Analysis::Box(const Probe& u, const Probe& v, int depth, std::vector<Probe>
         out.push_back(v);
         return;
     }
-    const BoxJet j = JetOver(t_, {u.x, v.x});
+    BoxJet j = JetOver(t_, {u.x, v.x});
+    if (j.smooth && u.smooth && v.smooth) {
+        // The mean value form from both ends: near a removable gap (sin(x)/x at 0) the plain
+        // enclosures grow with the quotient's dependency, this one with the box's width.
+        const long double w = (v.x - u.x) * (1 + 0x1p-60L);
+        auto narrow = [w](Interval& g, const Interval& atU, const Interval& atV, const Interval& slope) {
+            const long double down = std::min(0.0L, slope.lo * w), up = std::max(0.0L, slope.hi * w);
+            // What rounding can do to a sum: its parts' sizes count, not the sum's.
+            auto out = [](long double a, long double b) { return (fabsl(a) + fabsl(b)) * 0x1p-60L + kTinyStep; };
+            const long double lo = std::max({g.lo, atU.lo + down - out(atU.lo, down), atV.lo - up - out(atV.lo, up)});
+            const long double hi = std::min({g.hi, atU.hi + up + out(atU.hi, up), atV.hi - down + out(atV.hi, down)});
+            if (lo <= hi)
+                g = {lo, hi};
+        };
+        narrow(j.f, u.f, v.f, j.d1);
+        narrow(j.d1, u.d1, v.d1, j.d2);
+    }
     // f^(k) keeps its sign, is 0 throughout, or is monotone: no change of sign hides inside.
     auto plain = [](const Interval& g, const Interval& next) {
-        return !HasZero(g) || (g.lo == 0 && g.hi == 0) || !HasZero(next);
+        return !HasZero(g) || Nil(g) || !HasZero(next);
     };
+    if (NilOver(j, u.x)) {
+        nil_.push_back({u.x, v.x});
+        out.push_back(v);
+        return;
+    }
     const bool settled = j.smooth && plain(j.f, j.d1) && plain(j.d1, j.d2);
     const long double mid = u.x + (v.x - u.x) / 2;
     if (!settled && v.x - u.x > finest_ && mid > u.x && mid < v.x) {
@@ -466,6 +506,43 @@ SpecialPointList Analysis::Run()
     }
     pieces.push_back(Piece(start, to_));
 
+    // Stretches where f is 0 up to rounding: one line each, and no points inside.
+    std::sort(nil_.begin(), nil_.end());
+    std::vector<std::pair<long double, long double>> stretches;
+    for (const auto& box : nil_) {
+        if (!stretches.empty() && box.first <= stretches.back().second)
+            stretches.back().second = std::max(stretches.back().second, box.second);
+        else
+            stretches.push_back(box);
+    }
+    // Its ends, found in whole boxes, as far out as the enclosures still show 0.
+    for (auto& [lo, hi] : stretches) {
+        for (long double h = (to_ - from_) / kBoxes; h >= finest_; h /= 2) {
+            if (hi + h <= to_ && Spend(2) && NilOver(JetOver(t_, {hi, hi + h}), hi))
+                hi += h;
+            if (lo - h >= from_ && Spend(2) && NilOver(JetOver(t_, {lo - h, lo}), lo))
+                lo -= h;
+        }
+    }
+    for (std::size_t i = 1; i < stretches.size();) {
+        if (stretches[i].first <= stretches[i - 1].second) {
+            stretches[i - 1].second = std::max(stretches[i - 1].second, stretches[i].second);
+            stretches.erase(stretches.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    auto inStretch = [&](long double x) {
+        for (const auto& s : stretches)
+            if (x >= s.first - Near(s.first) && x <= s.second + Near(s.second))
+                return true;
+        return false;
+    };
+    for (std::vector<Probe>& points : pieces)
+        for (Probe& p : points)
+            if (inStretch(p.x))
+                p.ok = false;
+
     // Infinitely many points: a crowd of unsettled boxes side by side. Its points are not
     // looked for.
     std::sort(unsettled_.begin(), unsettled_.end());
@@ -552,6 +629,7 @@ SpecialPointList Analysis::Run()
             return a.x < b.x;
         return int(a.kind) < int(b.kind);
     });
+    std::erase_if(found_, [&](const SpecialPoint& p) { return inStretch(p.x); });
     std::vector<SpecialPoint> unique;
     for (const SpecialPoint& p : found_) {
         bool twin = false;
@@ -595,6 +673,7 @@ SpecialPointList Analysis::Run()
         run = end;
     }
     result.points.insert(result.points.end(), unique.begin(), unique.end());
+    result.zeroStretches = stretches;
     result.cut = cut_;
     if (result.points.size() > options_.maxPoints) {
         result.points.resize(options_.maxPoints);
@@ -679,6 +758,9 @@ std::vector<std::string> PointListLines(const SpecialPointList& list)
     }
     for (const SpecialPoint& p : list.points)
         lines.push_back(PointLine(p));
+    for (const auto& s : list.zeroStretches)
+        lines.push_back("f(x) = 0 zwischen x = " + FormatPattern(s.first, "0.######") + " und x = "
+                        + FormatPattern(s.second, "0.######"));
     if (list.gap)
         lines.push_back("Zwischen x = " + FormatPattern(list.gapFrom, "0.######") + " und x = "
                         + FormatPattern(list.gapTo, "0.######")

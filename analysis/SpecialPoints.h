@@ -3,6 +3,7 @@
 // texts a pupil writes for them. No Qt; texts are code page 1252 bytes.
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class PointKind { Zero, Maximum, Minimum, Inflection, Saddle, YIntercept };
@@ -28,6 +29,9 @@ struct SpecialPointList {
     std::string message;
     // The term is 0 (up to rounding) at every x of the range; then there are no points.
     bool zeroEverywhere = false;
+    // Stretches [first; second] on which the term is 0 up to rounding (exp(-1000*x^2) away
+    // from 0, x-abs(x) right of 0); no points are listed inside them.
+    std::vector<std::pair<long double, long double>> zeroStretches;
     // Around a place with infinitely many points (sin(1/x) at 0) the points between
     // gapFrom and gapTo are left out.
     bool gap = false;

@@ -349,28 +349,109 @@ TEST(FindSpecialPoints, ExactWhereSamplingFailed)
     }
 }
 
+// Compares a list with the expected points, in order; x and y to 15 significant digits.
+void ExpectPoints(const char* term, const SpecialPointList& found, std::vector<Expected> expected)
+{
+    const std::string got = Describe(found.points);
+    ASSERT_EQ(found.points.size(), expected.size()) << term << ": " << got;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const SpecialPoint& p = found.points[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(p.kind, e.kind) << term << " #" << i << ": " << got;
+        EXPECT_LE(fabsl(p.x - e.x), 1e-15L * std::max(1.0L, fabsl(e.x))) << term << " #" << i << ": " << got;
+        EXPECT_LE(fabsl(p.y - e.y), 1e-15L * std::max(1e-3L, fabsl(e.y))) << term << " #" << i << ": " << got;
+    }
+}
+
 TEST(FindSpecialPoints, ARemovableGapIsNoCrowd)
 {
-    // sin(x)/x: no value at 0, but no infinitely many points there either. Zeros at ±pi, ±2pi;
-    // extrema where tan x = x: ±4,49340945790906417531, ±7,72525183693770716420.
+    // sin(x)/x has no value at 0 ("Div. durch Null"), so no y-intercept and no high point there,
+    // and no infinitely many points either. Zeros at ±pi, ±2pi; extrema where tan x = x;
+    // inflections where (2 - x²)·sin x = 2x·cos x (roots and values at 30 digits).
+    LastError.clear();
+    EXPECT_EQ(TermValue("sin(x)/x", 0), 0);
+    EXPECT_EQ(LastError, "Div. durch Null");
+    LastError.clear();
+    const long double e1 = 4.49340945790906417531L, e2 = 7.72525183693770716420L;
+    const long double w1 = 2.08157597781810061054L, w2 = 5.94036999057271249715L;
+    const long double y1 = -0.217233628211221657408L, y2 = 0.128374553525899136693L;
+    const long double v1 = 0.419088058201615570381L, v2 = -0.0565856874949634351341L;
     const SpecialPointList found = FindSpecialPointList("sin(x)/x", -8, 8);
-    EXPECT_FALSE(found.gap || found.cut);
-    std::vector<long double> zeros, extrema;
-    for (const SpecialPoint& p : found.points) {
-        if (p.kind == K::Zero)
-            zeros.push_back(p.x);
-        if (p.kind == K::Maximum || p.kind == K::Minimum)
-            extrema.push_back(p.x);
-    }
-    const std::vector<long double> z = {-2 * kPi, -kPi, kPi, 2 * kPi};
-    const std::vector<long double> e = {-7.72525183693770716420L, -4.49340945790906417531L,
-                                        4.49340945790906417531L, 7.72525183693770716420L};
-    ASSERT_EQ(zeros.size(), z.size()) << Describe(found.points);
-    ASSERT_EQ(extrema.size(), e.size()) << Describe(found.points);
-    for (std::size_t i = 0; i < z.size(); ++i)
-        EXPECT_LT(fabsl(zeros[i] - z[i]), 1e-15L * fabsl(z[i]));
-    for (std::size_t i = 0; i < e.size(); ++i)
-        EXPECT_LT(fabsl(extrema[i] - e[i]), 1e-15L * fabsl(e[i]));
+    EXPECT_FALSE(found.gap || found.cut || found.zeroEverywhere);
+    EXPECT_TRUE(found.zeroStretches.empty());
+    ExpectPoints("sin(x)/x", found,
+                 {{K::Maximum, -e2, y2}, {K::Zero, -2 * kPi, 0}, {K::Inflection, -w2, v2},
+                  {K::Minimum, -e1, y1}, {K::Zero, -kPi, 0}, {K::Inflection, -w1, v1},
+                  {K::Inflection, w1, v1}, {K::Zero, kPi, 0}, {K::Minimum, e1, y1},
+                  {K::Inflection, w2, v2}, {K::Zero, 2 * kPi, 0}, {K::Maximum, e2, y2}});
+    // Closer to the gap the boxes beside it are narrower: still nothing there and nothing left
+    // out. x/sin(x) has its extrema where tan x = x too, and poles at ±pi, ±2pi: its branches
+    // between the poles are negative (highs) and positive (lows).
+    for (const char* term : {"sin(x)/x", "x/sin(x)", "sin(x)/x-x^2/10"})
+        for (long double half : {2.0L, 0.5L}) {
+            const SpecialPointList near = FindSpecialPointList(term, -half, half);
+            EXPECT_FALSE(near.gap || near.cut || near.zeroEverywhere) << term << " " << double(half);
+            EXPECT_TRUE(near.points.empty()) << term << " " << double(half) << ": " << Describe(near.points);
+        }
+    ExpectPoints("x/sin(x)", FindSpecialPointList("x/sin(x)", -8, 8),
+                 {{K::Minimum, -e2, 7.78970576749272468184L},
+                  {K::Maximum, -e1, -4.60333884875170035256L},
+                  {K::Maximum, e1, -4.60333884875170035256L},
+                  {K::Minimum, e2, 7.78970576749272468184L}});
+}
+
+TEST(FindSpecialPoints, AStretchWhereTheTermIsZeroUpToRoundingIsOneLine)
+{
+    // exp(-1000·(x - 1,3)²) underflows to 0 where |x - 1,3| > 3,37621 (below the smallest
+    // subnormal, 2^-16445): no zeros there, mathematically none at all. H(1,3|1), inflections
+    // at 1,3 ± 1/wur(2000) with y = e^(-1/2); Sy(0|e^-1690).
+    const long double w = 1 / sqrtl(2000.0L), half = expl(-0.5L);
+    const SpecialPointList bump = FindSpecialPointList("exp(-1000*(x-1,3)^2)", -8, 8);
+    EXPECT_FALSE(bump.cut || bump.gap || bump.zeroEverywhere);
+    ExpectPoints("bump", bump,
+                 {{K::YIntercept, 0, 0}, {K::Inflection, 1.3L - w, half}, {K::Maximum, 1.3L, 1},
+                  {K::Inflection, 1.3L + w, half}});
+    // One stretch on each side: it holds every x where the value is 0, and none where the
+    // value reaches 10^-4000 (|x - 1,3| < 3,03485).
+    ASSERT_EQ(bump.zeroStretches.size(), 2u);
+    EXPECT_EQ(bump.zeroStretches[0].first, -8);
+    EXPECT_GE(bump.zeroStretches[0].second, -2.07621169127593365L);
+    EXPECT_LE(bump.zeroStretches[0].second, -1.73485425877029266L);
+    EXPECT_GE(bump.zeroStretches[1].first, 4.33485425877029275L);
+    EXPECT_LE(bump.zeroStretches[1].first, 4.67621169127593374L);
+    EXPECT_EQ(bump.zeroStretches[1].second, 8);
+    const std::vector<std::string> lines = PointListLines(bump);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Sy(0|0)  Schnittpunkt mit der y-Achse");
+    EXPECT_EQ(lines[4], "f(x) = 0 zwischen x = -8 und x = "
+                            + FormatPattern(bump.zeroStretches[0].second, "0.######"));
+    EXPECT_EQ(lines[5], "f(x) = 0 zwischen x = " + FormatPattern(bump.zeroStretches[1].first, "0.######")
+                            + " und x = 8");
+
+    // The stretches cost nothing from the points beside them: zeros at 1,3 ± wur(ln 2/1000).
+    const long double z = sqrtl(logl(2.0L) / 1000);
+    const SpecialPointList shifted = FindSpecialPointList("exp(-1000*(x-1,3)^2)-1/2", -8, 8);
+    EXPECT_FALSE(shifted.cut || shifted.gap);
+    EXPECT_TRUE(shifted.zeroStretches.empty());
+    ExpectPoints("bump - 1/2", shifted,
+                 {{K::YIntercept, 0, -0.5L}, {K::Zero, 1.3L - z, 0}, {K::Inflection, 1.3L - w, half - 0.5L},
+                  {K::Maximum, 1.3L, 0.5L}, {K::Inflection, 1.3L + w, half - 0.5L}, {K::Zero, 1.3L + z, 0}});
+
+    // Exactly 0 right of the corner, while the enclosures of x and abs(x) overlap there.
+    const SpecialPointList half_line = FindSpecialPointList("x-abs(x)", -8, 8);
+    EXPECT_FALSE(half_line.cut || half_line.gap || half_line.zeroEverywhere);
+    ExpectPoints("x-abs(x)", half_line, {{K::YIntercept, 0, 0}});
+    ASSERT_EQ(half_line.zeroStretches.size(), 1u);
+    EXPECT_LE(fabsl(half_line.zeroStretches[0].first), 1e-15L);
+    EXPECT_EQ(half_line.zeroStretches[0].second, 8);
+    EXPECT_EQ(PointListLines(half_line),
+              (std::vector<std::string>{"Sy(0|0)  Schnittpunkt mit der y-Achse",
+                                        "f(x) = 0 zwischen x = 0 und x = 8"}));
+    // Constant beside the corner is no stretch of zeros: N(1|0) only.
+    const SpecialPointList step = FindSpecialPointList("x+abs(x)-2", -8, 8);
+    EXPECT_FALSE(step.cut || step.gap);
+    EXPECT_TRUE(step.zeroStretches.empty());
+    ExpectPoints("x+abs(x)-2", step, {{K::YIntercept, 0, -2}, {K::Zero, 1, 0}});
 }
 
 TEST(FindSpecialPoints, TermsThatAreZeroEverywhereSaySoInOneLine)
