@@ -61,10 +61,18 @@ check "and the focus stays there" "stays Eingabe"
 # Dragging the main window by its title bar does the same, after "Beispiele" / "Beispiel 1" of
 # the secant window put the focus into its start field.
 secant=$(xdotool search --onlyvisible --name '^Sekantenverfahren$' | head -1)
-xdotool mousemove --window "$secant" 151 8 click 1
-wait_for 10 '[ -n "$(menu)" ]' || true
-xdotool mousemove --window "$secant" 174 31 click 1
-check "after Beispiel 1 the secant window has the focus" "wait_focus Sekantenverfahren"
+beispiel1() {
+  if [ -n "$(menu)" ]; then xdotool key Escape; wait_for 5 '[ -z "$(menu)" ]' || true; fi
+  xdotool mousemove --window "$secant" 151 8 click 1
+  wait_for 10 '[ -n "$(menu)" ]' || true
+  xdotool mousemove --sync --window "$secant" 174 31 click 1
+  wait_focus Sekantenverfahren
+}
+# A click on a menu that is still being mapped can be lost: the command is tried up to three times.
+tries=1
+until beispiel1 || [ $tries -ge 3 ]; do tries=$((tries + 1)); done
+[ $tries = 1 ] || echo "note: Beispiel 1 was chosen $tries times"
+check "after Beispiel 1 the secant window has the focus" "[ \"\$(focused)\" = Sekantenverfahren ]"
 check "and keeps it after the drawing" "stays Sekantenverfahren"
 read -r cx cy < <(client)
 xdotool mousemove $((cx + 150)) $((cy - 8)) mousedown 1
