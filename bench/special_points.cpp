@@ -3,23 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/SpecialPoints.h"
+#include "bench/ExampleTerms.h"
 #include "evaluation/mathVell.h"
 
 #include <string>
 
 namespace {
 
-// The terms of the examples of the "Hilfe" menu, "Beispiel Liste" as its seven lines and
-// "abschnittweise definiert" as its three, and the term the program starts with.
 const char* const kTerms[] = {
-    "1/3*x^3-3*x",
-    "x/(x+1)/(x-1)",
-    "1/50*exp(abs(x))*sin(Pi/2*x)",
-    "tan(Pi*x)",
-    "3*(x/2+1/3-int(x/2+1/3))",
-    "x", "x^2", "x^3", "x^4", "x^5", "1/x", "1/x^2",
-    "-1/x [-6,5;-1]", "-x [-1;1]", "-1/x [1;5,5]",
-    "x/(x-6)/(x-8) + 5",
     // Beyond the examples: a term faster than the samples near 0, and one whose list is cut.
     "sin(1/x)",
     "sin(100*x)",
@@ -55,6 +46,8 @@ void Points(benchmark::State& state, const std::string& term)
 
 [[maybe_unused]] const bool registered = [] {
     SetDecimalMark(',');
+    for (const char* term : kExampleTerms)
+        benchmark::RegisterBenchmark(term, Points, std::string(term))->Unit(benchmark::kMillisecond);
     for (const char* term : kTerms)
         benchmark::RegisterBenchmark(term, Points, std::string(term))->Unit(benchmark::kMillisecond);
     return true;

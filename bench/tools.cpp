@@ -6,6 +6,7 @@
 #include "analysis/Intersections.h"
 #include "analysis/SpecialPoints.h"
 #include "analysis/Tangent.h"
+#include "bench/ExampleTerms.h"
 #include "evaluation/mathVell.h"
 
 #include <iterator>
@@ -13,18 +14,6 @@
 
 namespace {
 
-// The terms of the examples of the "Hilfe" menu, "Beispiel Liste" as its seven lines and
-// "abschnittweise definiert" as its three.
-const char* const kTerms[] = {
-    "1/3*x^3-3*x",
-    "x/(x+1)/(x-1)",
-    "1/50*exp(abs(x))*sin(Pi/2*x)",
-    "tan(Pi*x)",
-    "3*(x/2+1/3-int(x/2+1/3))",
-    "x", "x^2", "x^3", "x^4", "x^5", "1/x", "1/x^2",
-    "-1/x [-6,5;-1]", "-x [-1;1]", "-1/x [1;5,5]",
-    "x/(x-6)/(x-8) + 5",
-};
 constexpr long double kFrom = -8, kTo = 8;
 
 // With the next line of the list, as the window chooses by default.
@@ -64,10 +53,10 @@ void Tangent(benchmark::State& state, const std::string& line)
 
 [[maybe_unused]] const bool registered = [] {
     SetDecimalMark(',');
-    const std::size_t n = std::size(kTerms);
+    const std::size_t n = std::size(kExampleTerms);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::string term = kTerms[i];
-        const std::string next = kTerms[(i + 1) % n];
+        const std::string term = kExampleTerms[i];
+        const std::string next = kExampleTerms[(i + 1) % n];
         benchmark::RegisterBenchmark(("Schnittpunkte/" + term + " | " + next).c_str(),
                                      Intersections, term, next)
             ->Unit(benchmark::kMillisecond);
