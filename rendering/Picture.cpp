@@ -1,6 +1,7 @@
 #include "rendering/Picture.h"
 
 #include "rendering/Renderer.h"
+#include "rendering/ToolHost.h"
 
 std::vector<std::string> PictureLines(Surface surface, const std::string& term,
                                       const std::vector<std::string>& promotedList, bool wholeList)
@@ -23,6 +24,8 @@ PictureRequest MakePictureRequest(Surface surface, const ScaleTexts& texts,
     r.derivatives = derivatives;
     r.wholeList = wholeList;
     r.captionLine = caption && wholeList && surface == Surface::Paper ? 0 : -1;
+    if (HasHost())
+        r.overlays = Host().Overlays();
     return r;
 }
 
@@ -44,6 +47,29 @@ void DrawPicture(TCanvas& canvas, const PictureRequest& r, const PictureArea& a,
         FillBackground(r.surface == Surface::Screen ? clBlack : clWhite, a.height, a.width, canvas);
         after();
     }
+    const OverlayFrame frame{r.surface, a, r.texts};
+    auto paintOverlays = [&](bool overCurves) {
+        for (const PictureOverlay& o : r.overlays)
+            if (o.overCurves == overCurves && o.paint) {
+                // The curves rely on the pen, brush and font the previous drawing left.
+                const TColor pen = canvas.PenColor(), brush = canvas.BrushColor(), font = canvas.FontColor();
+                const int penWidth = canvas.PenWidth(), fontSize = canvas.FontSize();
+                const TPenStyle penStyle = canvas.PenStyle();
+                const TBrushStyle brushStyle = canvas.BrushStyle();
+                const int x = canvas.PenX(), y = canvas.PenY();
+                o.paint(canvas, frame);
+                canvas.SetPenColor(pen);
+                canvas.SetPenWidth(penWidth);
+                canvas.SetPenStyle(penStyle);
+                canvas.SetBrushColor(brush);
+                canvas.SetBrushStyle(brushStyle);
+                canvas.SetFontColor(font);
+                canvas.SetFontSize(fontSize);
+                canvas.MoveTo(x, y);
+                after();
+            }
+    };
+    paintOverlays(false);
     const TColor derivativeColor = paper ? clBlack : clRed;
     const int derivativeWidth = 1;
     const int lineWidth = paper ? 2 : 1;
@@ -64,4 +90,5 @@ void DrawPicture(TCanvas& canvas, const PictureRequest& r, const PictureArea& a,
             grid = false;
         after();
     }
+    paintOverlays(true);
 }

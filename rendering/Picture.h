@@ -17,6 +17,26 @@
 //              100 steps per centimetre.
 enum class Surface { Screen, Clipboard, Paper };
 
+// Where the picture lies on the canvas (no top offset).
+struct PictureArea {
+    int left = 0, width = 0, height = 0;
+};
+
+// What an overlay needs to know of the picture it paints on.
+struct OverlayFrame {
+    Surface surface = Surface::Screen;
+    PictureArea area;
+    ScaleTexts texts;
+};
+
+// Something a tool window lays over the picture: a shaded area, a family's labels, a locus.
+// Under the curves it is painted right after the ground, over them after the last curve.
+// A picture without overlays is drawn exactly as before.
+struct PictureOverlay {
+    bool overCurves = false;
+    std::function<void(TCanvas&, const OverlayFrame&)> paint;
+};
+
 struct PictureRequest {
     Surface surface = Surface::Screen;
     std::vector<std::string> lines;   // drawn in order
@@ -27,6 +47,7 @@ struct PictureRequest {
     // Grid, axes and labels with the first term line only (each term line draws them again
     // otherwise, on top of each other).
     bool gridOnce = false;
+    std::vector<PictureOverlay> overlays;
 };
 
 // The lines of a picture: with "Alle" the (promoted) plot list; otherwise the term as typed,
@@ -35,15 +56,11 @@ std::vector<std::string> PictureLines(Surface surface, const std::string& term,
                                       const std::vector<std::string>& promotedList, bool wholeList);
 
 // The request for the current choice: `promotedList` is the plot list with the term at its
-// head. The caption goes with the first line, on paper, with "Alle" only.
+// head. The caption goes with the first line, on paper, with "Alle" only. The tools' overlays
+// (if a host is set) go with every surface.
 PictureRequest MakePictureRequest(Surface surface, const ScaleTexts& texts,
                                   const std::vector<std::string>& promotedList, bool wholeList,
                                   bool derivatives, bool caption);
-
-// Where the picture lies on the canvas (no top offset).
-struct PictureArea {
-    int left = 0, width = 0, height = 0;
-};
 
 // The ground and then every curve, each derivative before its line. `afterEach` runs after the
 // ground and after each curve (the screen shows what was drawn so far).

@@ -40,6 +40,34 @@ void ToolHost::AnnounceDrawing()
         l(drawing);
 }
 
+void ToolHost::SetOverlay(const std::string& owner, PictureOverlay overlay)
+{
+    for (auto& [name, o] : overlays_)
+        if (name == owner) {
+            o = std::move(overlay);
+            return;
+        }
+    overlays_.emplace_back(owner, std::move(overlay));
+}
+
+void ToolHost::RemoveOverlay(const std::string& owner)
+{
+    std::erase_if(overlays_, [&](const auto& entry) { return entry.first == owner; });
+}
+
+std::vector<PictureOverlay> ToolHost::Overlays() const
+{
+    std::vector<PictureOverlay> result;
+    for (const auto& entry : overlays_)
+        result.push_back(entry.second);
+    return result;
+}
+
+bool HasHost()
+{
+    return gHost != nullptr;
+}
+
 ToolHost& Host()
 {
     return *gHost;

@@ -1,6 +1,7 @@
 #pragma once
 // The seam between the graph and the tool windows: what a tool may read of the last drawing,
 // what it may add to the plot list, and the news that a drawing happened. No Qt.
+#include "rendering/Picture.h"
 #include "rendering/PictureScale.h"
 
 #include <functional>
@@ -34,6 +35,13 @@ public:
     // Draws the plot lines into the picture on the screen only; the next drawing forgets them.
     virtual void DrawIntoPicture(const std::vector<std::string>& lines) = 0;
 
+    // A tool's overlay, kept under the tool's own name until it removes it: every picture from
+    // then on (screen, paper, clipboard, saved files) carries it. Nothing is drawn here.
+    void SetOverlay(const std::string& owner, PictureOverlay overlay);
+    void RemoveOverlay(const std::string& owner);
+    // In the order the owners first set them.
+    std::vector<PictureOverlay> Overlays() const;
+
     // The listener hears of every drawing after it is done, in the order of listening.
     void ListenToDrawings(Listener listener);
     // The drawing command's last step: remembers the drawing and tells the listeners.
@@ -46,8 +54,10 @@ protected:
 private:
     std::optional<DrawingInfo> last_;
     std::vector<Listener> listeners_;
+    std::vector<std::pair<std::string, PictureOverlay>> overlays_;
 };
 
 // The program's host; the main window sets it before any tool window is made.
 ToolHost& Host();
+bool HasHost();
 void SetHost(ToolHost* host);

@@ -132,4 +132,53 @@ TEST(ToolHost, TheLastDrawingStaysUntilTheNextAndEveryListenerHearsOfIt)
     EXPECT_EQ(last.list, std::vector<std::string>{"a"});
 }
 
+TEST(ToolHost, OverlaysGoUnderAndOverTheCurvesOfEverySurfaceAndLeaveThePenAsItWas)
+{
+    FakeHost host;
+    SetHost(&host);
+    ScaleTexts texts;
+    texts.term = "x";
+    std::vector<Surface> seen;
+    // Under: a green rectangle right after the ground; over: a text after the curve.
+    host.SetOverlay("fläche", {false, [&](TCanvas& c, const OverlayFrame& f) {
+                                   seen.push_back(f.surface);
+                                   c.SetBrushColor(RGB(0, 255, 0));
+                                   c.SetPenColor(RGB(0, 255, 0));
+                                   c.SetPenWidth(5);
+                                   c.Rectangle(1, 1, 10, 10);
+                               }});
+    host.SetOverlay("schar", {true, [&](TCanvas& c, const OverlayFrame&) { c.TextOut(3, 3, "t=2"); }});
+    for (const Surface s : {Surface::Screen, Surface::Clipboard, Surface::Paper}) {
+        SCOPED_TRACE(int(s));
+        RecordingCanvas canvas;
+        DrawPicture(canvas, MakePictureRequest(s, texts, {"x"}, false, false, false), {0, 800, 600});
+        const auto rects = canvas.OfKind(CanvasOp::Rectangle);
+        ASSERT_FALSE(rects.empty());
+        EXPECT_EQ(rects.back().brushColor, RGB(0, 255, 0));
+        std::size_t rect = 0, curve = 0, label = 0;
+        for (std::size_t i = 0; i < canvas.ops.size(); ++i) {
+            const CanvasOp& op = canvas.ops[i];
+            if (op.kind == CanvasOp::Rectangle && op.brushColor == RGB(0, 255, 0))
+                rect = i;
+            if (op.kind == CanvasOp::LineTo && op.penStyle == TPenStyle::psSolid && op.penWidth != 5 &&
+                op.penColor != clGridSilver && op.penColor != clGridGrey)
+                curve = i;
+            if (op.kind == CanvasOp::TextOut && op.text == "t=2")
+                label = i;
+        }
+        EXPECT_LT(rect, curve);
+        EXPECT_LT(curve, label);
+        // The pen the overlay set did not reach the curve.
+        EXPECT_EQ(canvas.ops[curve].penColor, s == Surface::Screen ? clWhite : clBlack);
+    }
+    EXPECT_EQ(seen, (std::vector<Surface>{Surface::Screen, Surface::Clipboard, Surface::Paper}));
+    host.RemoveOverlay("fläche");
+    host.RemoveOverlay("schar");
+    RecordingCanvas plain;
+    DrawPicture(plain, MakePictureRequest(Surface::Screen, texts, {"x"}, false, false, false), {0, 800, 600});
+    EXPECT_EQ(plain.OfKind(CanvasOp::Rectangle).size(), 1u) << "the ground only";
+    EXPECT_EQ(plain.Texts().size(), 27u);
+    SetHost(nullptr);
+}
+
 } // namespace
