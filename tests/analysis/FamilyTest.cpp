@@ -74,6 +74,11 @@ TEST(SubstituteParameter, TheMemberEvaluatesWithTheValue)
     EXPECT_NEAR(double(TermValue(SubstituteParameter("sin t", 't', "Pi/2"), 0)), 1.0, 1e-15);
     EXPECT_EQ(TermValue(SubstituteParameter("t^2*x", 't', "-2"), 1), 4.0L);
     EXPECT_EQ(TermValue(FamilyMember("x^2-2*t*x", 't', -0.5L), 2), 6.0L);
+    // A sum of 600 t's, far more terms than the evaluator's levels of nesting.
+    std::string sum = "t";
+    for (int i = 1; i < 600; ++i)
+        sum += i % 2 ? "+t" : "-x+t*1";
+    EXPECT_EQ(TermValue(SubstituteParameter(sum, 't', "2"), 3), 1200.0L - 299 * 3);
 }
 
 TEST(FamilyValues, RunsFromVonToBis)
@@ -81,29 +86,29 @@ TEST(FamilyValues, RunsFromVonToBis)
     struct Run {
         long double from, to, step;
         std::vector<long double> want;
-        bool message;
+        const char* message;
     };
     const Run runs[] = {
-        {0, 1, 0.25L, {0, 0.25L, 0.5L, 0.75L, 1}, false},
-        {0, 1, 0.3L, {0, 0.3L, 0.6L, 0.9L}, false},
-        {1, -1, -0.5L, {1, 0.5L, 0, -0.5L, -1}, false},
+        {0, 1, 0.25L, {0, 0.25L, 0.5L, 0.75L, 1}, ""},
+        {0, 1, 0.3L, {0, 0.3L, 0.6L, 0.9L}, ""},
+        {1, -1, -0.5L, {1, 0.5L, 0, -0.5L, -1}, ""},
         // A step away from bis is turned.
-        {1, -1, 1, {1, 0, -1}, true},
+        {1, -1, 1, {1, 0, -1}, "Der Schritt hat das falsche Vorzeichen und wird umgekehrt."},
         // A step of 0 gives von alone.
-        {2, 3, 0, {2}, true},
-        {2, 2, 0, {2}, false},
-        {2, 2, 1, {2}, false},
-        {0, 0.5L, 1, {0}, false},
+        {2, 3, 0, {2}, "Der Schritt ist 0: es gibt nur den ersten Wert."},
+        {2, 2, 0, {2}, ""},
+        {2, 2, 1, {2}, ""},
+        {0, 0.5L, 1, {0}, ""},
     };
     for (const Run& r : runs) {
         const FamilyValueList list = FamilyValues(r.from, r.to, r.step);
         EXPECT_EQ(list.values, r.want) << double(r.from) << " " << double(r.to) << " " << double(r.step);
-        EXPECT_EQ(!list.message.empty(), r.message) << list.message;
+        EXPECT_EQ(list.message, r.message);
         EXPECT_FALSE(list.cut);
     }
     const FamilyValueList none = FamilyValues(0, NAN, 1);
     EXPECT_TRUE(none.values.empty());
-    EXPECT_FALSE(none.message.empty());
+    EXPECT_EQ(none.message, "von, bis und Schritt m\xFCssen Zahlen sein.");
 }
 
 TEST(FamilyValues, EndsExactlyAtBisWithoutAddingUpRounding)
