@@ -150,6 +150,15 @@ TEST(TraceLocus, BranchesEndWhereThePointsComeOrGoOrJump)
     ExpectPoints(low, [](long double t) { return t; }, [](long double t) { return 1 / t - t * t; });
     EXPECT_EQ(low.equation, std::nullopt);
 
+    // f_t(x) = (x - int(t))^2 + 1 has one low point, (int(t) | 1), for every t: it jumps by 1
+    // where t passes 1 and 2, with as many points on either side.
+    const LocusTrace steps =
+        TraceLocus(Family("(x-int(t))^2+1"), 0.5L, 2.5L, LocusKind::Minima, kArea);
+    ASSERT_EQ(steps.branches.size(), 3u);
+    EXPECT_EQ(Count(steps), 200u);
+    ExpectPoints(steps, [](long double t) { return floorl(t); }, [](long double) { return 1; });
+    EXPECT_EQ(steps.equation, "y = 1");
+
     // From t = 0,001 on the same low point falls from 1000 steeply but without a jump: its
     // first step spans 40 pictures, and halving it keeps most of it only for a few halvings.
     const LocusTrace steep =
