@@ -21,12 +21,6 @@ TPointsForm* PointsForm = nullptr;
 
 namespace {
 const char* const kNone = "Keine besonderen Punkte im sichtbaren Bereich.";
-
-// "von -8 bis 8" in the number texts' form.
-std::string RangeText(const XRange& r)
-{
-    return "x von " + FormatPattern(r.from, "0.######") + " bis " + FormatPattern(r.to, "0.######");
-}
 } // namespace
 
 TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent), work_(new TLatestWork(this))
@@ -34,37 +28,17 @@ TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent), work_(new TLatestWo
     setWindowTitle(QStringLiteral("Besondere Punkte"));
     setFont(PixelFont("MS Sans Serif", 11));
 
-    Panel1 = new QFrame(this);
-    Panel1->setFont(PixelFont("Liberation Sans", 11));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedHeight(20);
-    auto* buttons = new QHBoxLayout(Panel1);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(0);
-    auto button = [this, buttons](QPushButton*& b, const char* utf8, void (TPointsForm::*handler)(QObject*)) {
-        b = new QPushButton(QString::fromUtf8(utf8), Panel1);
-        b->setFixedHeight(20);
-        b->setAutoDefault(true);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
-    };
-    button(BMarkieren, "Im Schaubild markieren", &TPointsForm::BMarkierenClick);
-    button(BKopieren, "Kopieren", &TPointsForm::BKopierenClick);
-    button(BSchliessen, "Schließen", &TPointsForm::BSchliessenClick);
+    QHBoxLayout* buttons = NewToolBar(Panel1, this, true);
+    BMarkieren = NewBarButton(Panel1, "Im Schaubild markieren", [this](QObject* b) { BMarkierenClick(b); });
+    BKopieren = NewBarButton(Panel1, "Kopieren", [this](QObject* b) { BKopierenClick(b); });
+    BSchliessen = NewBarButton(Panel1, "Schließen", [this](QObject* b) { BSchliessenClick(b); });
     buttons->addStretch(1);
 
     LBereich = new TElidedLabel(this);
     Memo1 = NewResultMemo(this);
     LHinweis = NewNoteLabel(this);
     LHinweis->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(LBereich);
-    layout->addWidget(Memo1, 1);
-    layout->addWidget(LHinweis);
+    StackRows(this, {Panel1, LBereich, Memo1, LHinweis}, Memo1);
 
     // Below the left part of the main window's place (397 x 98 at 318, 163), not over it.
     move(0, kToolTop);
@@ -107,13 +81,10 @@ void TPointsForm::ShowPointsFor(const DrawingInfo& drawing)
 void TPointsForm::ShowPoints(const SpecialPointList& found)
 {
     points_ = found.points;
-    std::string text;
-    for (const std::string& line : PointListLines(found)) {
-        if (!text.empty())
-            text += '\n';
-        text += line;
-    }
-    Memo1->setPlainText(FromCp(text.empty() ? std::string(kNone) : text));
+    std::vector<std::string> lines = PointListLines(found);
+    if (lines.empty())
+        lines.push_back(kNone);
+    ShowLines(Memo1, lines);
     if (found.cut) {
         LHinweis->setText(FromCp("Die Liste wurde nach " + std::to_string(points_.size())
                                  + " Punkten abgebrochen."));
@@ -133,30 +104,12 @@ bool TPointsForm::Busy() const
 
 std::vector<std::string> TPointsForm::Lines() const
 {
-    std::vector<std::string> lines;
-    const QStringList list = Memo1->toPlainText().split(QLatin1Char('\n'));
-    for (const QString& l : list)
-        lines.push_back(ToCp(l));
-    return lines;
+    return MemoLines(Memo1);
 }
 
 void TPointsForm::BMarkierenClick(QObject*)
 {
-    // The secant step's red dots, radius 1/20 cm, placed exactly enough for any scale.
-    std::vector<std::string> dots;
-    for (const SpecialPoint& p : points_)
-        dots.push_back(MarkLine(p));
-    if (Host().LastDrawing().wholeList) {
-        // The list is drawn: the dots join it and stay until the list is changed.
-        Host().AppendPlotLines(dots);
-        Host().Redraw(true);
-        return;
-    }
-    // "Alle" stays as the user chose it: the dots go into this picture only, and the next
-    // drawing shows the curve alone again.
-    Host().Redraw(false);
-    Host().DrawIntoPicture(dots);
-    BringToFront(this);
+    MarkInPicture(points_, this);
 }
 
 void TPointsForm::BKopierenClick(QObject*)

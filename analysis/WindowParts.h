@@ -1,10 +1,20 @@
 #pragma once
 // The pieces both analysis windows are made of.
 #include "platform/QtText.h"
+#include "rendering/PictureScale.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QHBoxLayout;
+struct SpecialPoint;
 
 // Shown in a result memo while its work runs beside the drawing.
 inline QString BusyText() { return FromCp("wird berechnet \x85"); }
@@ -58,3 +68,21 @@ protected:
                          fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
     }
 };
+
+// The raised strip at a tool window's top for its fields and buttons; `slim` makes it one
+// button high. Returns its row.
+QHBoxLayout* NewToolBar(QFrame*& panel, QWidget* window, bool slim);
+// A button at the end of the strip's row; a click calls the handler with the button as Sender.
+QPushButton* NewBarButton(QFrame* panel, const char* utf8, std::function<void(QObject*)> handler);
+// The rows from top to bottom; `growing` takes what room is left.
+void StackRows(QWidget* window, std::initializer_list<QWidget*> rows, QWidget* growing);
+
+// The memo's lines (code page 1252), and the memo set to lines.
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
+void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+
+// «Im Schaubild markieren»: a red dot on each point, in the list when "Alle" is drawn, else
+// in this picture only; the window comes back on top.
+void MarkInPicture(const std::vector<SpecialPoint>& points, QWidget* window);
+// «x von -8 bis 8» in the number texts' form.
+std::string RangeText(const XRange& range);
