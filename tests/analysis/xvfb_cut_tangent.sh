@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# «Schnittpunkte ...» and «Tangente ...» as a user reaches them: a real X server, the main menu
+# and typed keys; what the windows show is read back through «Kopieren» and the clipboard.
+#   xvfb_cut_tangent.sh PATH/TO/schaubild
+set -euo pipefail
+exe=${1:?usage: xvfb_cut_tangent.sh PATH/TO/schaubild}
+for tool in Xvfb xdotool xclip; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xpid= app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp "$exe" "$work/schaubild"
+printf 'x\r\n' > "$work/schaubild.ini"
+
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+start_xvfb
+
+# The C locale: numbers are written with a decimal point.
+LC_ALL=C.UTF-8 "$work/schaubild" >"$work/out.log" 2>&1 &
+app=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1)
+[ -n "$win" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
+xdotool windowfocus --sync "$win"
+
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+clipboard() { xclip -selection clipboard -o 2>/dev/null || true; }
+
+# x^2 over the list's x: drawn when the main window has the keys again.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 40 'x^2'
+xdotool key Return
+wait_for 15 '[ "$(focused)" = Eingabe ]' || true
+
+# open_analysis N: the N-th entry of the menu "Sekantenverfahren ..", chosen with the keys once
+# the menu is open (after the two secant entries, «Besondere Punkte ...» and «Wertetabelle ...»).
+open_analysis() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  x=$((X + 254)) y=$((Y + 8))
+  xdotool mousemove "$x" "$y" click 1
+  wait_for 10 '[ -n "$(menu)" ]' || true
+  for ((i = 0; i < $1; ++i)); do xdotool key Down; done
+  xdotool key Return
+}
+
+open_analysis 5
+check "«Schnittpunkte ...» opens its window with the keys" \
+  "wait_for 10 '[ \"\$(focused)\" = Schnittpunkte ]'"
+# The line chooser first, then «Im Schaubild markieren», then «Kopieren».
+printf 'leer' | xclip -selection clipboard
+xdotool key Tab Tab space
+check "x^2 and x meet at (0|0) and (1|1)" \
+  "wait_for 10 '[ \"\$(clipboard)\" = \"\$(printf \"S1(0|0)\nS2(1|1)\")\" ]'"
+
+open_analysis 6
+check "«Tangente ...» opens its window with the keys" "wait_for 10 '[ \"\$(focused)\" = Tangente ]'"
+# x0 has the keys; then «Zeichnen», then «Kopieren».
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 40 '1'
+xdotool key Tab Tab space
+check "the tangent and normal of x^2 at 1" \
+  "wait_for 10 '[ \"\$(clipboard)\" = \"\$(printf \"t(x) = 2*x - 1\nn(x) = -0.5*x + 1.5\nB(1|1)\nm = 2\")\" ]'"
+# «Zeichnen» with the keys: both lines join the list the program keeps.
+xdotool key shift+Tab space
+kill -TERM "$app"
+wait_for 10 '! kill -0 "$app" 2>/dev/null' || true
+app=
+listed() { tr -d '\r' <"$work/schaubild.ini" | grep -qxF -e "$1"; }
+check "«Zeichnen» put the tangent and the normal into the list" "listed '2*x - 1' && listed '-0.5*x + 1.5'"
+exit $fail
