@@ -1,21 +1,14 @@
 #include "analysis/IntersectionsWindow.h"
-#include "analysis/LatestWork.h"
 #include "analysis/ToolPlaces.h"
 
 #include "analysis/SpecialPoints.h"
 #include "evaluation/mathVell.h"
 #include "platform/QtText.h"
-#include "platform/Screen.h"
 #include "rendering/PlotLine.h"
 
-#include <QClipboard>
 #include <QComboBox>
-#include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -40,36 +33,17 @@ std::vector<std::string> OtherTermLines(const DrawingInfo& drawing)
 }
 } // namespace
 
-TIntersectionsForm::TIntersectionsForm(QWidget* parent) : QWidget(parent), work_(new TLatestWork(this))
+TIntersectionsForm::TIntersectionsForm(QWidget* parent)
+    : TPointListForm("Schnittpunkte", kIntersectionsSize, false, parent)
 {
-    setWindowTitle(QStringLiteral("Schnittpunkte"));
-    setFont(PixelFont("MS Sans Serif", 11));
-
-    QHBoxLayout* row = NewToolBar(Panel1, this, false);
-    row->addWidget(new QLabel(QStringLiteral("mit"), Panel1));
+    bar_->addWidget(new QLabel(QStringLiteral("mit"), Panel1));
     CBMit = new QComboBox(Panel1);
     CBMit->setMinimumContentsLength(12);
     CBMit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    row->addWidget(CBMit, 1);
+    bar_->addWidget(CBMit, 1);
     connect(CBMit, &QComboBox::activated, this, [this] { CBMitChange(CBMit); });
-    BMarkieren = NewBarButton(Panel1, "Im Schaubild markieren", [this](QObject* b) { BMarkierenClick(b); });
-    BKopieren = NewBarButton(Panel1, "Kopieren", [this](QObject* b) { BKopierenClick(b); });
-    BSchliessen = NewBarButton(Panel1, "Schließen", [this](QObject* b) { BSchliessenClick(b); });
-
-    LBereich = new TElidedLabel(this);
-    Memo1 = NewResultMemo(this);
-    StackRows(this, {Panel1, LBereich, Memo1}, Memo1);
+    Finish([this](const DrawingInfo& drawing) { ShowIntersectionsFor(drawing); });
     SetTabOrder({CBMit, BMarkieren, BKopieren, BSchliessen, Memo1});
-
-    resize(kIntersectionsSize);
-
-    // An open window follows each drawing and comes back on top of the picture.
-    Host().ListenToDrawings([this](const DrawingInfo& drawing) {
-        if (!isVisible())
-            return;
-        ShowIntersectionsFor(drawing);
-        BringToFront(this);
-    });
 }
 
 void TIntersectionsForm::ShowIntersectionsFor(const DrawingInfo& drawing)
@@ -106,61 +80,14 @@ void TIntersectionsForm::Compute()
     if (request == request_)
         return;
     request_ = request;
-    points_.clear();
     if (CBMit->count() == 0) {
-        work_->Drop();
-        ShowLines(Memo1, {kNoOther});
-        BMarkieren->setEnabled(false);
-        BKopieren->setEnabled(true);
+        ShowAtOnce({{}, {kNoOther}, {}});
         return;
     }
-    Memo1->setPlainText(BusyText());
-    BMarkieren->setEnabled(false);
-    BKopieren->setEnabled(false);
-    work_->Run([this, request]() -> std::function<void()> {
+    Search([request] {
         SpecialPointOptions options;
         options.samples = request.samples;
-        IntersectionList found = FindIntersectionsOfLines(request.f, request.g, request.from, request.to, options);
-        return [this, found = std::move(found)] {
-            points_ = found.points;
-            ShowLines(Memo1, IntersectionLines(found));
-            BMarkieren->setEnabled(true);
-            BKopieren->setEnabled(true);
-        };
+        const IntersectionList list = FindIntersectionsOfLines(request.f, request.g, request.from, request.to, options);
+        return Found{list.points, IntersectionLines(list), {}};
     });
-}
-
-bool TIntersectionsForm::Busy() const
-{
-    return work_->Busy();
-}
-
-std::vector<std::string> TIntersectionsForm::Lines() const
-{
-    return MemoLines(Memo1);
-}
-
-void TIntersectionsForm::BMarkierenClick(QObject*)
-{
-    MarkInPicture(points_, this);
-}
-
-void TIntersectionsForm::BKopierenClick(QObject*)
-{
-    QGuiApplication::clipboard()->setText(Memo1->toPlainText());
-}
-
-void TIntersectionsForm::BSchliessenClick(QObject*)
-{
-    hide();
-}
-
-void TIntersectionsForm::hideEvent(QHideEvent* event)
-{
-    // A closed window wants nothing more; it computes afresh when it opens again.
-    if (work_->Busy()) {
-        work_->Drop();
-        request_ = {};
-    }
-    QWidget::hideEvent(event);
 }

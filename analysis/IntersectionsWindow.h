@@ -5,44 +5,24 @@
 #include "analysis/WindowParts.h"
 #include "rendering/ToolHost.h"
 
-#include <QWidget>
 #include <string>
-#include <vector>
 
 class QComboBox;
-class QFrame;
-class QPlainTextEdit;
-class QPushButton;
-class TLatestWork;
 
-class TIntersectionsForm : public QWidget {
+class TIntersectionsForm : public TPointListForm {
     Q_OBJECT
 public:
     explicit TIntersectionsForm(QWidget* parent = nullptr);
 
-    QFrame* Panel1;
-    QComboBox* CBMit;          // the other term line; the next one after the current term at first
-    QPushButton* BMarkieren;
-    QPushButton* BKopieren;
-    QPushButton* BSchliessen;
-    TElidedLabel* LBereich;    // the current term and the x-range
-    QPlainTextEdit* Memo1;
+    QComboBox* CBMit;   // the other term line; the next one after the current term at first
 
     // The common points of the drawing's term and the chosen line in the drawing's x-range,
     // found beside the user-interface thread as the special points are.
     void ShowIntersectionsFor(const DrawingInfo& drawing);
-    bool Busy() const;
-    const std::vector<SpecialPoint>& Points() const { return points_; }
-    // The memo's lines, code page 1252.
-    std::vector<std::string> Lines() const;
-
     void CBMitChange(QObject* Sender);
-    void BMarkierenClick(QObject* Sender);
-    void BKopierenClick(QObject* Sender);
-    void BSchliessenClick(QObject* Sender);
 
 protected:
-    void hideEvent(QHideEvent* event) override;
+    void ForgetRequest() override { request_ = {}; }
 
 private:
     struct Request {
@@ -54,9 +34,7 @@ private:
     void Compute();
 
     DrawingInfo drawing_;
-    std::vector<SpecialPoint> points_;
     Request request_;
-    TLatestWork* work_;
 };
 
 extern TIntersectionsForm* IntersectionsForm;

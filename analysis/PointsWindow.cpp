@@ -1,20 +1,9 @@
 #include "analysis/PointsWindow.h"
-#include "analysis/LatestWork.h"
 #include "analysis/ToolPlaces.h"
 #include "analysis/WindowParts.h"
 
-#include "evaluation/NumberText.h"
 #include "platform/QtText.h"
-#include "platform/Screen.h"
 
-#include <QClipboard>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 TPointsForm* PointsForm = nullptr;
@@ -23,34 +12,11 @@ namespace {
 const char* const kNone = "Keine besonderen Punkte im sichtbaren Bereich.";
 } // namespace
 
-TPointsForm::TPointsForm(QWidget* parent) : QWidget(parent), work_(new TLatestWork(this))
+TPointsForm::TPointsForm(QWidget* parent) : TPointListForm("Besondere Punkte", kPointsSize, true, parent)
 {
-    setWindowTitle(QStringLiteral("Besondere Punkte"));
-    setFont(PixelFont("MS Sans Serif", 11));
-
-    QHBoxLayout* buttons = NewToolBar(Panel1, this, true);
-    BMarkieren = NewBarButton(Panel1, "Im Schaubild markieren", [this](QObject* b) { BMarkierenClick(b); });
-    BKopieren = NewBarButton(Panel1, "Kopieren", [this](QObject* b) { BKopierenClick(b); });
-    BSchliessen = NewBarButton(Panel1, "Schließen", [this](QObject* b) { BSchliessenClick(b); });
-    buttons->addStretch(1);
-
-    LBereich = new TElidedLabel(this);
-    Memo1 = NewResultMemo(this);
-    LHinweis = NewNoteLabel(this);
-    LHinweis->hide();
-    StackRows(this, {Panel1, LBereich, Memo1, LHinweis}, Memo1);
-
+    Finish([this](const DrawingInfo& drawing) { ShowPointsFor(drawing); });
     // Below the left part of the main window's place (397 x 98 at 318, 163), not over it.
     move(0, kToolTop);
-    resize(kPointsSize);
-
-    // The picture covers the screen: an open window follows each drawing and comes back on top.
-    Host().ListenToDrawings([this](const DrawingInfo& drawing) {
-        if (!isVisible())
-            return;
-        ShowPointsFor(drawing);
-        BringToFront(this);
-    });
 }
 
 void TPointsForm::ShowPointsFor(const DrawingInfo& drawing)
@@ -66,68 +32,13 @@ void TPointsForm::ShowPointsFor(const DrawingInfo& drawing)
     request_ = request;
 
     LBereich->SetFullText(FromCp("f(x)=" + drawing.texts.term + "   f\xFCr " + RangeText(range)));
-    points_.clear();
-    Memo1->setPlainText(BusyText());
-    LHinweis->clear();
-    LHinweis->hide();
-    BMarkieren->setEnabled(false);
-    BKopieren->setEnabled(false);
-    work_->Run([this, term = drawing.texts.term, range, options]() -> std::function<void()> {
-        SpecialPointList found = FindSpecialPointsOfLine(term, range.from, range.to, options);
-        return [this, found = std::move(found)] { ShowPoints(found); };
+    Search([term = drawing.texts.term, range, options] {
+        const SpecialPointList list = FindSpecialPointsOfLine(term, range.from, range.to, options);
+        Found found{list.points, PointListLines(list), {}};
+        if (found.lines.empty())
+            found.lines.push_back(kNone);
+        if (list.cut)
+            found.note = "Die Liste wurde nach " + std::to_string(list.points.size()) + " Punkten abgebrochen.";
+        return found;
     });
-}
-
-void TPointsForm::ShowPoints(const SpecialPointList& found)
-{
-    points_ = found.points;
-    std::vector<std::string> lines = PointListLines(found);
-    if (lines.empty())
-        lines.push_back(kNone);
-    ShowLines(Memo1, lines);
-    if (found.cut) {
-        LHinweis->setText(FromCp("Die Liste wurde nach " + std::to_string(points_.size())
-                                 + " Punkten abgebrochen."));
-        LHinweis->show();
-    } else {
-        LHinweis->clear();
-        LHinweis->hide();
-    }
-    BMarkieren->setEnabled(true);
-    BKopieren->setEnabled(true);
-}
-
-bool TPointsForm::Busy() const
-{
-    return work_->Busy();
-}
-
-std::vector<std::string> TPointsForm::Lines() const
-{
-    return MemoLines(Memo1);
-}
-
-void TPointsForm::BMarkierenClick(QObject*)
-{
-    MarkInPicture(points_, this);
-}
-
-void TPointsForm::BKopierenClick(QObject*)
-{
-    QGuiApplication::clipboard()->setText(Memo1->toPlainText());
-}
-
-void TPointsForm::BSchliessenClick(QObject*)
-{
-    hide();
-}
-
-void TPointsForm::hideEvent(QHideEvent* event)
-{
-    // A closed window wants nothing more; it computes afresh when it opens again.
-    if (work_->Busy()) {
-        work_->Drop();
-        request_ = {};
-    }
-    QWidget::hideEvent(event);
 }

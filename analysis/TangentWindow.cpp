@@ -41,12 +41,7 @@ TTangentForm::TTangentForm(QWidget* parent) : QWidget(parent)
 
     resize(kTangentSize);
 
-    Host().ListenToDrawings([this](const DrawingInfo& drawing) {
-        if (!isVisible())
-            return;
-        ShowTangentFor(drawing);
-        BringToFront(this);
-    });
+    FollowDrawings(this, [this](const DrawingInfo& drawing) { ShowTangentFor(drawing); });
 }
 
 void TTangentForm::ShowTangentFor(const DrawingInfo& drawing)
