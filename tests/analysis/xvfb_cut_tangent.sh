@@ -51,11 +51,20 @@ xdotool type --delay 40 '1'
 xdotool key Tab Tab space
 check "the tangent and normal of x^2 at 1" \
   "wait_for 10 '[ \"\$(clipboard)\" = \"\$(printf \"t(x) = 2*x - 1\nn(x) = -0.5*x + 1.5\nB(1|1)\nm = 2\")\" ]'"
+# A right click on the graph at x = -2 (above the main window): «Tangente ...» with x0 = -2.
+printf 'leer' | xclip -selection clipboard
+xdotool mousemove 384 100 click 3
+check "a right click on the graph opens a menu" "wait_for 10 '[ -n \"\$(menu)\" ]'"
+xdotool key Down Return
+check "the menu's «Tangente ...» gives the window the keys" "wait_for 10 '[ \"\$(focused)\" = Tangente ]'"
+xdotool key space   # «Kopieren» kept the keys
+check "the tangent of x^2 at the x under the mouse" \
+  "wait_for 10 '[ \"\$(clipboard)\" = \"\$(printf \"t(x) = -4*x - 4\nn(x) = 0.25*x + 4.5\nB(-2|4)\nm = -4\")\" ]'"
 # «Zeichnen» with the keys: both lines join the list the program keeps.
 xdotool key shift+Tab space
 kill -TERM "$app"
 wait_for 10 '! kill -0 "$app" 2>/dev/null' || true
 app=
 listed() { tr -d '\r' <"$work/schaubild.ini" | grep -qxF -e "$1"; }
-check "«Zeichnen» put the tangent and the normal into the list" "listed '2*x - 1' && listed '-0.5*x + 1.5'"
+check "«Zeichnen» put the tangent and the normal into the list" "listed '-4*x - 4' && listed '0.25*x + 4.5'"
 exit $fail
