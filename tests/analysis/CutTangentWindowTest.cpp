@@ -81,6 +81,20 @@ TEST_F(CutAndTangent, MenuEntriesFollowTheOtherAnalysisWindows)
     EXPECT_EQ(Form1->Tangente1->text(), QStringLiteral("Tangente ..."));
 }
 
+TEST_F(CutAndTangent, OpenTogetherTheyStandApartInsideTheScreen)
+{
+    DrawWithList("x^2", {"x"});
+    Form1->Schnittpunkte1Click(nullptr);
+    Form1->Tangente1Click(nullptr);
+    Settle();
+    const QRect screen(0, 0, 1024, 768);
+    for (QWidget* w : std::initializer_list<QWidget*>{IntersectionsForm, TangentForm}) {
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << w->windowTitle().toStdString();
+        EXPECT_FALSE(w->frameGeometry().intersects(Form1->frameGeometry())) << w->windowTitle().toStdString();
+    }
+    EXPECT_FALSE(IntersectionsForm->frameGeometry().intersects(TangentForm->frameGeometry()));
+}
+
 TEST_F(CutAndTangent, IntersectionsWithTheChosenLine)
 {
     DrawWithList("x^2", {"x", "Kreis 1 1 1/20", "2*x-1"});
