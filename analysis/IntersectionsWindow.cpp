@@ -38,7 +38,7 @@ TIntersectionsForm::TIntersectionsForm(QWidget* parent)
 {
     bar_->addWidget(new QLabel(QStringLiteral("mit"), Panel1));
     CBMit = new QComboBox(Panel1);
-    CBMit->setMinimumContentsLength(12);
+    CBMit->setMinimumContentsLength(8);
     CBMit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     bar_->addWidget(CBMit, 1);
     connect(CBMit, &QComboBox::activated, this, [this] { CBMitChange(CBMit); });
