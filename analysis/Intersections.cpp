@@ -73,6 +73,7 @@ IntersectionList FindIntersections(const std::string& f, const std::string& g, l
             continue;
         result.points.push_back({PointKind::Zero, p.x, jf.f});
     }
+    result.agreeStretches = list.zeroStretches;
     result.cut = list.cut;
     result.gap = list.gap;
     result.gapFrom = list.gapFrom;
@@ -117,6 +118,9 @@ std::vector<std::string> IntersectionLines(const IntersectionList& list)
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < list.points.size(); ++i)
         lines.push_back(IntersectionText(int(i) + 1, list.points[i]));
+    for (const auto& s : list.agreeStretches)
+        lines.push_back("Die Schaubilder stimmen zwischen x = " + FormatPattern(s.first, "0.######")
+                        + " und x = " + FormatPattern(s.second, "0.######") + " \xFC" "berein.");
     if (list.gap)
         lines.push_back("Zwischen x = " + FormatPattern(list.gapFrom, "0.######") + " und x = "
                         + FormatPattern(list.gapTo, "0.######")

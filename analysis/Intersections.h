@@ -2,6 +2,7 @@
 // Where the graphs of two terms meet over an x-range, and the texts a pupil writes for it.
 // No Qt; texts are code page 1252 bytes.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/SpecialPoints.h"
@@ -12,6 +13,9 @@ struct IntersectionList {
     std::string message;
     // The two terms give the same value wherever they are defined in the range.
     bool agreeEverywhere = false;
+    // Stretches [first; second] on which the two terms agree (abs(x) and x right of 0); no
+    // points are listed inside them.
+    std::vector<std::pair<long double, long double>> agreeStretches;
     bool cut = false;                    // more points were left out
     bool gap = false;                    // infinitely many points between gapFrom and gapTo
     long double gapFrom = 0, gapTo = 0;
@@ -31,7 +35,8 @@ IntersectionList FindIntersectionsOfLines(const std::string& lineF, const std::s
 // «S2(2|4)»: the number counts from 1, coordinates in the pattern "0.######".
 std::string IntersectionText(int number, const SpecialPoint& point);
 // What the window lists: the message, or «Die Schaubilder stimmen im ganzen Bereich überein.»,
-// or a line per point and the line naming a neighbourhood left out, or
+// or a line per point, a line per stretch where they agree («Die Schaubilder stimmen zwischen
+// x = 0 und x = 8 überein.») and the line naming a neighbourhood left out, or
 // «Keine Schnittpunkte im sichtbaren Bereich.».
 std::vector<std::string> IntersectionLines(const IntersectionList& list);
 // The difference term whose zeros are the common points: "(f)-(g)", a blank term read as 0.

@@ -110,6 +110,23 @@ TangentResult TangentAt(const std::string& text, long double x0, long double yFr
     return result;
 }
 
+TangentResult TangentAtText(const std::string& term, const std::string& x0Text, long double yFrom,
+                            long double yTo)
+{
+    long double x0 = 0;
+    {
+        KeepLastError keep;
+        LastError.clear();
+        x0 = TermNumber(x0Text);
+        if (!LastError.empty() || !std::isfinite(x0)) {
+            TangentResult refused;
+            refused.message = "Fehler: \"x0\" ist keine Zahl!";
+            return refused;
+        }
+    }
+    return TangentAt(term, x0, yFrom, yTo);
+}
+
 std::vector<std::string> TangentLines(const TangentResult& r)
 {
     if (!r.ok)

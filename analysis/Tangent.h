@@ -19,6 +19,10 @@ struct TangentResult {
 // yFrom ... yTo: the picture's y-range, for a vertical normal. LastError is left as it was.
 TangentResult TangentAt(const std::string& term, long double x0, long double yFrom = -6,
                         long double yTo = 6);
+// The same with x0 as the field «x0» holds it, a term without x read through TermNumber; a text
+// that gives no number says so: «Fehler: "x0" ist keine Zahl!».
+TangentResult TangentAtText(const std::string& term, const std::string& x0Text, long double yFrom = -6,
+                            long double yTo = 6);
 
 // What the window shows: «t(x) = 2*x - 1», «n(x) = -0,5*x + 1,5» (or «n: x = 1»),
 // «B(1|1)», «m = 2»; or the message.

@@ -45,3 +45,24 @@ std::pair<QRect, QRect> ToolFrames(const ToolRoom& room, QSize points, QSize tab
     return {PlaceInBand(band, room.mainFrame, left, pw, points.height()),
             PlaceInBand(band, room.mainFrame, tableLeft, tw, table.height())};
 }
+
+QRect FurtherToolFrame(const ToolRoom& room, QSize size, const std::vector<QRect>& taken)
+{
+    const QRect band = FreeBand(room);
+    const int width = std::min(size.width(), band.width());
+    const int right = band.right() + 1 - width;
+    std::vector<QRect> places;
+    for (int left : {band.left(), right})
+        places.push_back(PlaceInBand(band, room.mainFrame, left, width, size.height()));
+    for (int left : {band.left(), right})
+        places.push_back(QRect(left, std::max(band.top(), band.bottom() + 1 - size.height()), width,
+                               std::min(size.height(), band.height())));
+    for (const QRect& place : places) {
+        bool free = !place.intersects(room.mainFrame);
+        for (const QRect& t : taken)
+            free = free && !place.intersects(t);
+        if (free)
+            return place;
+    }
+    return places.front();
+}

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <utility>
+#include <vector>
 
 struct ToolRoom {
     QRect area;          // what the screen leaves to windows
@@ -14,6 +15,8 @@ struct ToolRoom {
 // The outer sizes the two windows are made with, and the least they need to be of use.
 inline constexpr QSize kPointsSize{420, 330};
 inline constexpr QSize kTableSize{680, 440};
+inline constexpr QSize kIntersectionsSize{420, 220};
+inline constexpr QSize kTangentSize{420, 180};
 inline constexpr int kToolMinWidth = 260;
 inline constexpr int kToolMinHeight = 150;
 inline constexpr int kToolTop = 270;    // below the main window's place (397 x 98 at 318, 163)
@@ -21,3 +24,8 @@ inline constexpr int kToolGap = 10;
 
 // The frames of the points window (first) and the table window (second).
 std::pair<QRect, QRect> ToolFrames(const ToolRoom& room, QSize points = kPointsSize, QSize table = kTableSize);
+
+// A frame of that size for a further tool window: the first of the places below the main
+// window's (left, then right, then at the band's bottom) that covers none of the `taken`
+// frames nor the main window; the first place when every one covers something.
+QRect FurtherToolFrame(const ToolRoom& room, QSize size, const std::vector<QRect>& taken);

@@ -1,10 +1,22 @@
 #pragma once
 // The pieces both analysis windows are made of.
+#include "analysis/SpecialPoints.h"
 #include "platform/QtText.h"
+#include "rendering/PictureScale.h"
+#include "rendering/ToolHost.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QHBoxLayout;
+class TLatestWork;
 
 // Shown in a result memo while its work runs beside the drawing.
 inline QString BusyText() { return FromCp("wird berechnet \x85"); }
@@ -57,4 +69,77 @@ protected:
         painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
     }
+};
+
+// The raised strip at a tool window's top for its fields and buttons; `slim` makes it one
+// button high. Returns its row.
+QHBoxLayout* NewToolBar(QFrame*& panel, QWidget* window, bool slim);
+// A button at the end of the strip's row; a click calls the handler with the button as Sender.
+QPushButton* NewBarButton(QFrame* panel, const char* utf8, std::function<void(QObject*)> handler);
+// The rows from top to bottom; `growing` takes what room is left.
+void StackRows(QWidget* window, std::initializer_list<QWidget*> rows, QWidget* growing);
+
+// The memo's lines (code page 1252), and the memo set to lines.
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
+void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
+
+// «Im Schaubild markieren»: a red dot on each point, in the list when "Alle" is drawn, else
+// in this picture only; the window comes back on top.
+void MarkInPicture(const std::vector<SpecialPoint>& points, QWidget* window);
+// «x von -8 bis 8» in the number texts' form.
+std::string RangeText(const XRange& range);
+
+// An open window follows each drawing and comes back on top of the picture.
+void FollowDrawings(QWidget* window, std::function<void(const DrawingInfo&)> show);
+
+// A window that lists points of the last drawing: a bar with «Im Schaubild markieren»,
+// «Kopieren» and «Schließen» after the window's own controls, a line naming what the list is
+// for, the list, and a note below it. The points are found beside the user-interface thread;
+// meanwhile the memo says so, and a newer search replaces an older.
+class TPointListForm : public QWidget {
+public:
+    QFrame* Panel1;
+    QPushButton* BMarkieren;
+    QPushButton* BKopieren;
+    QPushButton* BSchliessen;
+    TElidedLabel* LBereich;
+    QPlainTextEdit* Memo1;
+    QLabel* LHinweis;
+
+    // The points of the last search are still being found.
+    bool Busy() const;
+    const std::vector<SpecialPoint>& Points() const { return points_; }
+    // The memo's lines, code page 1252.
+    std::vector<std::string> Lines() const;
+
+    void BMarkierenClick(QObject* Sender);
+    void BKopierenClick(QObject* Sender);
+    void BSchliessenClick(QObject* Sender);
+
+protected:
+    // `slim`: a bar one button high. A window puts its own controls into `bar_` first.
+    TPointListForm(const char* title, QSize size, bool slim, QWidget* parent);
+    // The constructor's last step: the buttons, the rows and the following of drawings.
+    void Finish(std::function<void(const DrawingInfo&)> show);
+
+    struct Found {
+        std::vector<SpecialPoint> points;
+        std::vector<std::string> lines;
+        std::string note;   // below the list; none when empty
+    };
+    // Runs the search on the worker (it must not touch widgets) and shows what it found.
+    void Search(std::function<Found()> search);
+    // Shown at once, without a search; a search still running is forgotten.
+    void ShowAtOnce(const Found& found);
+    // What the last search was asked for; forgotten when the window closes with work running.
+    virtual void ForgetRequest() = 0;
+    void hideEvent(QHideEvent* event) override;
+
+    QHBoxLayout* bar_;   // the bar's row
+
+private:
+    void Show(const Found& found);
+
+    std::vector<SpecialPoint> points_;
+    TLatestWork* work_;
 };

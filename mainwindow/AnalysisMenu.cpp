@@ -2,8 +2,10 @@
 // reach the graph through.
 #include "mainwindow/Unit1.h"
 
+#include "analysis/IntersectionsWindow.h"
 #include "analysis/PointsWindow.h"
 #include "analysis/TableWindow.h"
+#include "analysis/TangentWindow.h"
 #include "analysis/ToolPlaces.h"
 #include "analysis/ValueTable.h"
 #include "platform/QtText.h"
@@ -17,8 +19,23 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
+
+// A window opened after the first two stands where it covers none of the open ones.
+void PlaceFurtherWindow(QWidget* window, QSize size)
+{
+    const bool secantOpen = Form4 && Form4->isVisible();
+    const ToolRoom room{AvailableArea(Form1), OuterFrame(Form1), secantOpen ? OuterFrame(Form4) : QRect()};
+    std::vector<QRect> taken;
+    for (QWidget* w : {(QWidget*)PointsForm, (QWidget*)TableForm, (QWidget*)IntersectionsForm, (QWidget*)TangentForm})
+        if (w && w != window && w->isVisible())
+            taken.push_back(OuterFrame(w));
+    if (secantOpen)
+        taken.push_back(room.secantFrame);
+    SetOuterFrame(window, FurtherToolFrame(room, size, taken));
+}
 
 // Puts the open analysis windows back where they stand clear of the others: `opened` at its
 // place in any case, the others only when they leave the screen or cover another window.
@@ -41,6 +58,13 @@ void PlaceToolWindows(QWidget* opened = nullptr)
             && !(t.other && t.other->isVisible() && now.intersects(OuterFrame(t.other)));
         if (t.window == opened || !clear)
             SetOuterFrame(t.window, t.place);
+    }
+    for (const auto& [w, size] : {std::pair<QWidget*, QSize>{IntersectionsForm, kIntersectionsSize}, {TangentForm, kTangentSize}}) {
+        if (!w || !w->isVisible())
+            continue;
+        const QRect now = OuterFrame(w);
+        if (!room.area.contains(now) || now.intersects(room.mainFrame) || (secantOpen && now.intersects(room.secantFrame)))
+            PlaceFurtherWindow(w, size);
     }
 }
 
@@ -143,4 +167,42 @@ void TForm1::Wertetabelle1Click(QObject*)
         PlaceToolWindows(TableForm);
     TableForm->show();
     BringToFront(TableForm);
+}
+
+namespace {
+// Shows a tool window made at its first use, placed when it was closed, on top of the picture.
+template <class Form>
+Form* OpenToolWindow(Form*& form, QSize size)
+{
+    if (!form)
+        form = new Form();
+    WatchSecantWindow();
+    if (!form->isVisible())
+        PlaceFurtherWindow(form, size);
+    form->show();
+    BringToFront(form);
+    return form;
+}
+} // namespace
+
+void TForm1::Schnittpunkte1Click(QObject*)
+{
+    OpenToolWindow(IntersectionsForm, kIntersectionsSize)->ShowIntersectionsFor(Host().LastDrawing());
+}
+
+void TForm1::Tangente1Click(QObject*)
+{
+    // The field keeps what the user typed while the window is open; opened anew it starts at 0.
+    OpenTangent(TangentForm && TangentForm->isVisible() ? TextOf(TangentForm->Ex0) : "0");
+}
+
+void TForm1::OpenTangent(const std::string& x0)
+{
+    if (!TangentForm)
+        TangentForm = new TTangentForm();
+    {
+        QSignalBlocker block(TangentForm->Ex0);
+        SetTextOf(TangentForm->Ex0, x0);
+    }
+    OpenToolWindow(TangentForm, kTangentSize)->ShowTangentFor(Host().LastDrawing());
 }

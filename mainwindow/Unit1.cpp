@@ -172,6 +172,8 @@ void TForm1::BuildMenu()
     Bespiel1 = item(Sekantenverfahren1, "Beispiel", &TForm1::Bespiel1Click);
     BesonderePunkte1 = item(Sekantenverfahren1, "Besondere Punkte ...", &TForm1::BesonderePunkte1Click);
     Wertetabelle1 = item(Sekantenverfahren1, "Wertetabelle ...", &TForm1::Wertetabelle1Click);
+    Schnittpunkte1 = item(Sekantenverfahren1, "Schnittpunkte ...", &TForm1::Schnittpunkte1Click);
+    Tangente1 = item(Sekantenverfahren1, "Tangente ...", &TForm1::Tangente1Click);
 }
 
 // ---- texts and the plot list ----

@@ -64,6 +64,8 @@ public:
     QAction* Bespiel1;
     QAction* BesonderePunkte1;
     QAction* Wertetabelle1;
+    QAction* Schnittpunkte1;
+    QAction* Tangente1;
 
     // The term box's text, code page 1252.
     std::string Term() const;
@@ -111,6 +113,10 @@ public:
     // Special points and table of values (analysis)
     void BesonderePunkte1Click(QObject* Sender);
     void Wertetabelle1Click(QObject* Sender);
+    void Schnittpunkte1Click(QObject* Sender);
+    void Tangente1Click(QObject* Sender);
+    // «Tangente ...» with «x0» set to that text (the graph window's context menu).
+    void OpenTangent(const std::string& x0);
     // Printing and clipboard
     void Schaubilddrucken1Click(QObject* Sender);
     void SchaubildinZwischenablagefrWordetc1Click(QObject* Sender);

@@ -1,11 +1,14 @@
-// The graph window's label with the point under the mouse.
+// The graph window's label with the point under the mouse, and its context menu.
 #include "rendering/Unit2.h"
 
 #include "evaluation/mathVell.h"
+#include "mainwindow/Unit1.h"
 #include "platform/QtText.h"
 #include "rendering/PointText.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 void TForm2::CreatePointLabel()
@@ -49,4 +52,16 @@ void TForm2::Image1MouseMove(double x, double y)
 void TForm2::Image1MouseLeave()
 {
     PointLabel->hide();
+}
+
+void TForm2::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The x the point label shows there, as precise as a pixel resolves.
+    const std::string x0 = XText(event->pos().x(), width(), pictureScale_);
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Tangente ..."), this, [x0] {
+        if (Form1)
+            Form1->OpenTangent(x0);
+    });
+    menu.exec(event->globalPos());
 }

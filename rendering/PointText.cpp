@@ -28,3 +28,10 @@ std::string PointText(double px, double py, int width, int height, const Picture
     return "P(" + FormatPattern(x, PatternFor(s.XUnitsPerPixel(width))) + " | " +
            FormatPattern(y, PatternFor(s.YUnitsPerPixel(height))) + ")";
 }
+
+std::string XText(double px, int width, const PictureScale& s)
+{
+    if (width <= 0)
+        return "0";
+    return FormatPattern(s.XAt(PositionAtPixelX(px, width)), PatternFor(s.XUnitsPerPixel(width)));
+}

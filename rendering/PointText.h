@@ -7,3 +7,5 @@
 // inverse of MapX and MapY. Each coordinate gets as many decimals as one pixel resolves on its
 // axis (at most 6), trailing zeros dropped.
 std::string PointText(double px, double py, int width, int height, const PictureScale& scale);
+// The x coordinate of that text alone, «1,25».
+std::string XText(double px, int width, const PictureScale& scale);

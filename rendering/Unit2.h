@@ -88,6 +88,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent* event) override;
+    // Right click: «Tangente ...» at the x under the mouse.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CreatePointLabel();

@@ -18,7 +18,7 @@ if [ "$mode" = test ]; then
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev pkg-config
     clang libclang-rt-14-dev
     cups-daemon cups-client
-    xvfb xauth xdotool x11-utils imagemagick poppler-utils locales openbox
+    xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils locales openbox
     mount procps strace
     desktop-file-utils appstream lintian man-db
   )

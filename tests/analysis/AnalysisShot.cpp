@@ -1,12 +1,16 @@
-// Not a test: starts the program's windows, draws a term and opens «Besondere Punkte» or
-// «Wertetabelle», so that a screenshot can show them.
-//   analysis_shot [punkte|markiert|tabelle] [TERM]
+// Not a test: starts the program's windows, draws a term and opens «Besondere Punkte»,
+// «Wertetabelle», «Schnittpunkte» (with the next line x, marked) or «Tangente» (at 1, drawn), so that a
+// screenshot can show them.
+//   analysis_shot [punkte|markiert|tabelle|schnittpunkte|tangente] [TERM]
+#include "analysis/IntersectionsWindow.h"
 #include "analysis/PointsWindow.h"
 #include "analysis/TableWindow.h"
+#include "analysis/TangentWindow.h"
 #include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
@@ -26,6 +30,21 @@ int main(int argc, char** argv)
         Form1->Schaubild1Click(nullptr);
         if (what == "tabelle") {
             Form1->Wertetabelle1Click(nullptr);
+        } else if (what == "schnittpunkte") {
+            Form1->PlotListAdd("x");
+            Form1->CBAlle->setChecked(true);
+            Form1->Schnittpunkte1Click(nullptr);
+            auto* poll = new QTimer(qApp);
+            QObject::connect(poll, &QTimer::timeout, [poll] {
+                if (IntersectionsForm->Busy())
+                    return;
+                poll->stop();
+                IntersectionsForm->BMarkieren->click();
+            });
+            poll->start(20);
+        } else if (what == "tangente") {
+            Form1->OpenTangent("1");
+            TangentForm->BZeichnen->click();
         } else {
             Form1->BesonderePunkte1Click(nullptr);
             if (what == "markiert") {

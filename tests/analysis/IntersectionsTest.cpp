@@ -76,6 +76,20 @@ TEST(Intersections, Texts)
               (std::vector<std::string>{"(x|-1 Klammern zu viel!"}));
 }
 
+TEST(Intersections, TermsThatAgreeOnAStretch)
+{
+    // abs(x) = x exactly for x >= 0; left of 0 they never meet.
+    const IntersectionList list = FindIntersections("abs(x)", "x", -8, 8);
+    EXPECT_FALSE(list.agreeEverywhere);
+    EXPECT_TRUE(list.points.empty());
+    EXPECT_EQ(IntersectionLines(list),
+              (std::vector<std::string>{"Die Schaubilder stimmen zwischen x = 0 und x = 8 \xFC" "berein."}));
+    // Both are 2 on [-1; 1]; right of 3, 2 + 4(x - 3) = 2x at x = 5 only.
+    EXPECT_EQ(IntersectionLines(FindIntersections("abs(x-1)+abs(x+1)", "2+(abs(x-3)+x-3)*2", -8, 8)),
+              (std::vector<std::string>{"S1(5|10)",
+                                        "Die Schaubilder stimmen zwischen x = -1 und x = 1 \xFC" "berein."}));
+}
+
 TEST(Intersections, PlotLinesKeepToTheirIntervals)
 {
     // -x = x^2 at -1 and 0; the interval leaves only 0.

@@ -99,6 +99,19 @@ TEST(Tangent, NoSlopeSaysWhy)
     EXPECT_EQ(TangentAt("int(x)", 1.5L).tangentTerm, "1");
 }
 
+TEST(Tangent, FieldX0IsATermWithoutX)
+{
+    LastError = "vorher";
+    EXPECT_EQ(TangentLines(TangentAtText("x^2", "1/2")),
+              (std::vector<std::string>{"t(x) = x - 0,25", "n(x) = -x + 0,75", "B(0,5|0,25)", "m = 1"}));
+    EXPECT_EQ(TangentAtText("x^2", "wur(4)").tangentTerm, "4*x - 4");
+    // Like every numeric field, read through TermNumber: a lone "x" would read as 0.
+    for (const char* bad : {"(1", "abc", "1/0"})
+        EXPECT_EQ(TangentLines(TangentAtText("x^2", bad)),
+                  std::vector<std::string>{"Fehler: \"x0\" ist keine Zahl!"}) << bad;
+    EXPECT_EQ(LastError, "vorher");
+}
+
 TEST(Tangent, LinearTerms)
 {
     EXPECT_EQ(LinearTerm(0, 0), "0");

@@ -20,3 +20,7 @@ schaubild_test(integral_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/Integ
 schaubild_test(tangent_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/TangentTest.cpp)
 schaubild_test(family_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/FamilyTest.cpp)
 schaubild_test(locus_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/LocusTest.cpp)
+schaubild_test(cut_tangent_window_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/CutTangentWindowTest.cpp TIMEOUT 120)
+# Both windows opened from the menu of the real program under Xvfb, driven by typed keys.
+schaubild_command_test(cut_tangent_under_xvfb LABEL xvfb TIMEOUT 120
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_cut_tangent.sh $<TARGET_FILE:schaubild>)

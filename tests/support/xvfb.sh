@@ -41,3 +41,20 @@ menu() {
   done
   true
 }
+
+# start_program EXE LIST: a copy of EXE in a fresh folder `work` (so its list file lands there)
+# with the text LIST as its list file, on its own X server under the C locale; sets `app` (its
+# PID) and `win` (its main window, with the keys). Everything is stopped and removed at exit.
+start_program() {
+  work=$(mktemp -d)
+  xpid= app=
+  trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+  cp "$1" "$work/schaubild"
+  printf '%s' "$2" >"$work/schaubild.ini"
+  start_xvfb
+  LC_ALL=C.UTF-8 "$work/schaubild" >"$work/out.log" 2>&1 &
+  app=$!
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1)
+  [ -n "$win" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
+  xdotool windowfocus --sync "$win"
+}
