@@ -5,3 +5,4 @@ schaubild_test(qtcanvas_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/QtCan
 set_tests_properties(qtcanvas_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 schaubild_test(pointtext_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PointTextTest.cpp)
 schaubild_test(picture_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureTest.cpp)
+schaubild_test(zoompan_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZoomPanTest.cpp)
