@@ -67,7 +67,7 @@ std::optional<ScaleTexts> ZoomedTexts(const ScaleTexts& texts, long double fx, l
     ScaleTexts out = texts;
     if (fx != 1) {
         const long double t = PositionAtPixelX(px, width);
-        const auto x = AxisTexts(fx / s.ux, s.XAt(t), t, width, 16);
+        const auto x = AxisTexts(fx * (s.lex == 0 ? 1 : s.lex), s.XAt(t), t, width, 16);
         if (!x)
             return std::nullopt;
         out.LEx = x->first;
@@ -75,7 +75,7 @@ std::optional<ScaleTexts> ZoomedTexts(const ScaleTexts& texts, long double fx, l
     }
     if (fy != 1) {
         const long double v = PositionAtPixelY(py, height);
-        const auto y = AxisTexts(fy / s.uy, s.YAt(v), v, height, 12);
+        const auto y = AxisTexts(fy * (s.ley == 0 ? 1 : s.ley), s.YAt(v), v, height, 12);
         if (!y)
             return std::nullopt;
         out.LEy = y->first;

@@ -6,3 +6,4 @@ set_tests_properties(qtcanvas_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offsc
 schaubild_test(pointtext_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PointTextTest.cpp)
 schaubild_test(picture_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureTest.cpp)
 schaubild_test(zoompan_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZoomPanTest.cpp)
+schaubild_test(graph_zoom_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphZoomTest.cpp)
