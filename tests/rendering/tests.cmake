@@ -7,3 +7,6 @@ schaubild_test(pointtext_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/Poin
 schaubild_test(picture_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureTest.cpp)
 schaubild_test(zoompan_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/ZoomPanTest.cpp)
 schaubild_test(graph_zoom_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/GraphZoomTest.cpp)
+# Zoom and pan with a real wheel and typed keys.
+schaubild_command_test(zoom_under_xvfb LABEL xvfb TIMEOUT 120
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_zoom.sh $<TARGET_FILE:schaubild>)
