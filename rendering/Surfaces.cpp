@@ -49,8 +49,10 @@ void DrawStepOnScreen()
     // "Letzter Fehler" tells of the picture on the screen.
     LastError.clear();
     Form2->SetPictureScale(shown.texts);
-    const PictureRequest request =
+    PictureRequest request =
         MakePictureRequest(shown.surface, shown.texts, shown.list, shown.wholeList, shown.derivatives, false);
+    // Not shown half-drawn, so the grid needs drawing once only.
+    request.gridLast = true;
     DrawPicture(Form2->Canvas(), request, {0, Form2->width(), Form2->height()});
     Form2->ShowPicture();
     if (HasHost()) {

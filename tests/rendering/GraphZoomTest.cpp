@@ -199,9 +199,11 @@ TEST_F(GraphZoom, KeysPanZoomAndGoHome)
 TEST_F(GraphZoom, AStepDrawsWhatTheLastCommandDrewAndLeavesTheWindowsAlone)
 {
     Form1->PlotListAdd("x");
+    Form1->PlotListAdd("Kreis 1 1 0,2");
     Form1->PlotListAdd("1/x");
+    Form1->PlotListAdd("Strecke 0 0 2 1");
     Form1->CBAbleitung->setChecked(true);
-    Form1->CBAlle->setChecked(true);   // draws x^2, x, 1/x with their derivatives
+    Form1->CBAlle->setChecked(true);   // draws the list, the term lines with their derivatives
     ProcessEvents();
     Form1->SetTerm("x^5");              // typed but not drawn
     Form1->ComboBox1->setFocus();
@@ -222,7 +224,8 @@ TEST_F(GraphZoom, AStepDrawsWhatTheLastCommandDrewAndLeavesTheWindowsAlone)
         }
     EXPECT_TRUE(lightBlue);
     EXPECT_TRUE(red);
-    // The drawing command with the term that was drawn gives the same picture.
+    // The drawing command with the term that was drawn gives the same picture, also where the
+    // step drew grid, axes and labels once only.
     Form1->SetTerm("x^2");
     Form1->Schaubild1Click(nullptr);
     ProcessEvents();
