@@ -249,9 +249,13 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         return;
 
     const QColor color = ToQColor(PenColor());
+    const QRgb rgb = color.rgb();
     auto fill = [&](long long minor, long long lo, long long hi) {
         const int len = int(hi - lo + 1);
-        p->fillRect(xMajor ? QRect(int(lo), int(minor), len, 1) : QRect(int(minor), int(lo), 1, len), color);
+        const QRect run = xMajor ? QRect(int(lo), int(minor), len, 1) : QRect(int(minor), int(lo), 1, len);
+        const int k = scale_;
+        if (!FillDevicePixels(p, QRect(run.x() * k, run.y() * k, run.width() * k, run.height() * k), rgb))
+            p->fillRect(run, color);
     };
 
     if (amin == 0) {   // horizontal or vertical: one run
@@ -267,6 +271,31 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         const long long t = pat.total;
         const int s0 = int((((sa > 0 ? lo - a1 + start : lo - a1 - start) % t) + t) % t);
         const int len = int(hi - lo + 1);
+        if (QImage* image = DirectImage(p)) {
+            // The same pixels set one by one: a blit of a one-pixel-wide strip costs a call per
+            // row. The run lies inside the canvas's bounds, and so inside the image.
+            const int k = scale_;
+            const QRgb value = 0xFF000000u | color.rgb();
+            uchar* bits = image->bits();
+            const qsizetype stride = image->bytesPerLine();
+            bool on[32] = {};
+            for (int i = 0; i < t && i < 32; ++i)
+                on[i] = PatternOn(pat, i);
+            int w = s0 % int(t);   // the strip's pixel under u, modulo the pattern
+            for (int u = 0; u < len; ++u) {
+                if (on[sa < 0 ? (w == 0 ? 0 : int(t) - w) : w]) {
+                    const long long m = lo + u;
+                    for (int d = 0; d < k; ++d) {
+                        auto* row = reinterpret_cast<QRgb*>(bits + (xMajor ? b1 * k + d : m * k + d) * stride);
+                        const long long left = xMajor ? m * k : b1 * k;
+                        std::fill(row + left, row + left + k, value);
+                    }
+                }
+                if (++w == int(t))
+                    w = 0;
+            }
+            return;
+        }
         const QImage& strip = DashStrip(pat, xMajor, sa < 0, s0 + len);
         if (xMajor)
             p->drawImage(QPoint(int(lo), int(b1)), strip, QRect(s0, 0, len, 1));
@@ -357,6 +386,10 @@ void TQtCanvas::FineSlantedLine(QPainter* p, long long x1, long long y1, long lo
     const QColor color = ToQColor(PenColor());
     const double s = double(k);
     auto fill = [&](long long lo, long long hi, long long bandLo, long long bandHi) {
+        const int du0 = int(hi - lo + 1), dv0 = int(bandHi - bandLo + 1);
+        if (FillDevicePixels(p, xMajor ? QRect(int(lo), int(bandLo), du0, dv0) : QRect(int(bandLo), int(lo), dv0, du0),
+                             color.rgb()))
+            return;
         const double u = double(lo) / s, v = double(bandLo) / s;
         const double du = double(hi - lo + 1) / s, dv = double(bandHi - bandLo + 1) / s;
         p->fillRect(xMajor ? QRectF(u, v, du, dv) : QRectF(v, u, dv, du), color);
@@ -405,6 +438,39 @@ const QImage& TQtCanvas::DashStrip(const Pattern& pat, bool horizontal, bool bac
     nextDashStrip_ = (nextDashStrip_ + 1) % int(std::size(dashStrips_));
     slot = DashStripCache{&pat, color, horizontal, backward, n, strip};
     return slot.strip;
+}
+
+QImage* TQtCanvas::DirectImage(QPainter* p) const
+{
+    // A line is painted in many short runs; a painter call for each costs more than the pixels.
+    if (!exact_ || p->device()->devType() != QInternal::Image || p->hasClipping() ||
+        p->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    auto* image = static_cast<QImage*>(p->device());
+    const QImage::Format f = image->format();
+    // A shared image would be copied on writing, away from the painter's buffer.
+    if (!image->isDetached() ||
+        (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
+    return image;
+}
+
+bool TQtCanvas::FillDevicePixels(QPainter* p, const QRect& rect, QRgb rgb)
+{
+    QImage* image = DirectImage(p);
+    if (!image)
+        return false;
+    const QRect r = rect.intersected(QRect(0, 0, image->width(), image->height()));
+    if (r.isEmpty())
+        return true;
+    const QRgb value = 0xFF000000u | rgb;
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + r.left(), row + r.right() + 1, value);
+    }
+    return true;
 }
 
 void TQtCanvas::VectorLine(QPainter* p, double x1, double y1, double x2, double y2)

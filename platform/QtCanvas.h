@@ -57,6 +57,12 @@ private:
     void FineSlantedLine(QPainter* p, long long x1, long long y1, long long x2, long long y2,
                          long long start);
     void VectorLine(QPainter* p, double x1, double y1, double x2, double y2);
+    // The image under the painter when opaque pixels may be set straight in it, with the result
+    // fillRect would give; nullptr where the painter's state or the device asks for Qt.
+    QImage* DirectImage(QPainter* p) const;
+    // Sets a rectangle of device pixels to the opaque colour, as fillRect would; false (nothing
+    // done) without a DirectImage.
+    bool FillDevicePixels(QPainter* p, const QRect& rect, QRgb rgb);
 
     QPaintDevice* device_ = nullptr;
     QPainter own_;

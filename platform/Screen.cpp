@@ -10,6 +10,7 @@
 
 namespace {
 QPointer<QWidget> heldBy;
+int keyboardKept = 0;
 
 // Windows that the program itself showed or brought to the front, with when it did. The window
 // system activates such a window when it gets round to it, which may be after a command has put
@@ -109,8 +110,16 @@ void Watch()
 }
 } // namespace
 
+KeepKeyboard::KeepKeyboard() { ++keyboardKept; }
+KeepKeyboard::~KeepKeyboard() { --keyboardKept; }
+
 void BringToFront(QWidget* window)
 {
+    if (keyboardKept > 0) {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            window->raise();
+        return;
+    }
     Watch();
     Expect(window);
     // The offscreen platform has no stacking and warns on every raise.

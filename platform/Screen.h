@@ -4,6 +4,16 @@ class QWidget;
 // Puts a window above the others (where the platform stacks windows at all).
 void BringToFront(QWidget* window);
 
+// While one lives, BringToFront raises a window but leaves the keyboard where it is: a picture
+// zoomed with the keys keeps them while the tool windows follow it.
+class KeepKeyboard {
+public:
+    KeepKeyboard();
+    ~KeepKeyboard();
+    KeepKeyboard(const KeepKeyboard&) = delete;
+    KeepKeyboard& operator=(const KeepKeyboard&) = delete;
+};
+
 // Puts the keyboard focus into `control`, in front of its window. A command that does this last
 // has the last word: paints and window activations that the program's own commands caused must
 // not move the focus, so FocusHeld() is true until the user's next key or mouse press, or until

@@ -1,5 +1,7 @@
 #include "rendering/Picture.h"
 
+#include "evaluation/mathVell.h"
+#include "rendering/PlotLine.h"
 #include "rendering/Renderer.h"
 #include "rendering/ToolHost.h"
 
@@ -74,8 +76,21 @@ void DrawPicture(TCanvas& canvas, const PictureRequest& r, const PictureArea& a,
     const int derivativeWidth = 1;
     const int lineWidth = paper ? 2 : 1;
     const int steps = paper ? 100 : 50;
+    std::size_t gridLine = 0;   // with gridLast: the last term line
+    if (r.gridLast && !paper) {
+        KeepLastError keep;
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            std::string term;
+            long double lower, upper;
+            SplitInterval(r.lines[i], term, lower, upper);
+            if (!IsCircleLine(term) && !IsSegmentLine(term))
+                gridLine = i;
+        }
+    }
     bool grid = true;
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        if (r.gridLast && !paper)
+            grid = i == gridLine;
         if (r.derivatives) {
             DrawGraphLine(true, r.lines[i], canvas, TPenStyle::psSolid, derivativeWidth, derivativeColor, a.left,
                           a.height, a.width, steps, false, r.texts, grid);

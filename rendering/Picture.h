@@ -47,6 +47,11 @@ struct PictureRequest {
     // Grid, axes and labels with the first term line only (each term line draws them again
     // otherwise, on top of each other).
     bool gridOnce = false;
+    // Grid, axes and labels with the last term line only. On a raster each term line's grid
+    // paints the very same pixels over those of the lines before (only the colour of the labels
+    // and dots differs, and the last one's wins), so the finished picture is the same; only the
+    // picture shown half-drawn differs.
+    bool gridLast = false;
     std::vector<PictureOverlay> overlays;
 };
 

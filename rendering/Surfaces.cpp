@@ -4,6 +4,7 @@
 #include "mainwindow/Unit1.h"
 #include "platform/Printer.h"
 #include "platform/Screen.h"
+#include "rendering/ToolHost.h"
 #include "rendering/Unit2.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@ void StartGraph()
     LastError.clear();
     Form1->PromoteTerm(Form1->Term());
     Form2->SetPictureScale(Form1->CurrentScaleTexts());
+    Form2->HomeTexts = Form1->CurrentScaleTexts();
     Form2->Bx->move(Form2->width() - Form2->Bx->width(), 0);
     Form2->show();
     BringToFront(Form2);
@@ -26,10 +28,37 @@ void DrawOnScreen(Surface surface)
     const PictureRequest request =
         MakePictureRequest(surface, Form1->CurrentScaleTexts(), Form1->PlotList(), Form1->CBAlle->isChecked(),
                            Form1->CBAbleitung->isChecked(), false);
+    Form2->Shown = TForm2::ShownPicture{surface, request.texts, Form1->PlotList(), Form1->CBAlle->isChecked(),
+                                        Form1->CBAbleitung->isChecked()};
     DrawPicture(Form2->Canvas(), request, {0, Form2->width(), Form2->height()}, [] {
         Form2->ShowPicture();
         Form1->hide();
     });
+}
+
+void DrawStepOnScreen()
+{
+    if (!Form2->Shown)
+        return;
+    TForm2::ShownPicture& shown = *Form2->Shown;
+    const ScaleTexts now = Form1->CurrentScaleTexts();
+    shown.texts.LEx = now.LEx;
+    shown.texts.LEy = now.LEy;
+    shown.texts.x0 = now.x0;
+    shown.texts.y0 = now.y0;
+    // "Letzter Fehler" tells of the picture on the screen.
+    LastError.clear();
+    Form2->SetPictureScale(shown.texts);
+    PictureRequest request =
+        MakePictureRequest(shown.surface, shown.texts, shown.list, shown.wholeList, shown.derivatives, false);
+    // Not shown half-drawn, so the grid needs drawing once only.
+    request.gridLast = true;
+    DrawPicture(Form2->Canvas(), request, {0, Form2->width(), Form2->height()});
+    Form2->ShowPicture();
+    if (HasHost()) {
+        KeepKeyboard keep;
+        Host().AnnounceDrawing();
+    }
 }
 
 void DrawOnPaper(TPrinter& printer, const PictureRequest& request)

@@ -14,6 +14,10 @@ void StartGraph();
 // and after each curve.
 void DrawOnScreen(Surface surface);
 
+// Draws again what the last drawing command drew, at the scale the fields hold now, and tells
+// the tool windows; the main window keeps its visibility and the keyboard stays where it is.
+void DrawStepOnScreen();
+
 // The picture on the printer's current page: its upper part, a tenth of the page width from the
 // left, 79 % of the width wide and 43.89 % of the height high.
 void DrawOnPaper(TPrinter& printer, const PictureRequest& request);

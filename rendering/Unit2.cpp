@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -34,13 +35,29 @@ void TImage::paintEvent(QPaintEvent*)
 void TImage::mousePressEvent(QMouseEvent* e)
 {
     pressed_ = e->button() == Qt::LeftButton;
+    dragging_ = false;
+    pressedAt_ = e->position().toPoint();
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!pressed_ || !(e->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = e->position().toPoint();
+    if (!dragging_ && (at - pressedAt_).manhattanLength() > QApplication::startDragDistance())
+        dragging_ = true;
+    if (dragging_)
+        emit dragged(pressedAt_, at);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (pressed_ && !dragging_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit clicked();
-    pressed_ = false;
+    if (e->button() == Qt::LeftButton) {
+        pressed_ = false;
+        dragging_ = false;
+    }
 }
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -70,6 +87,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Button2->installEventFilter(this);
     CreatePointLabel();
     connect(Image1, &TImage::clicked, this, [this] { Image1Click(Image1); });
+    connect(Image1, &TImage::dragged, this, [this](QPoint from, QPoint to) { Image1Drag(from, to); });
     connect(Bx, &QPushButton::clicked, this, [this] { BxClick(Bx); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
     FormCreate();
@@ -135,9 +153,11 @@ void TForm2::ShowPicture()
 
 void TForm2::Image1Click(QObject*)
 {
-    if (Form1->isVisible())
+    if (Form1->isVisible()) {
         Form1->hide();
-    else {
+        // The keys come to the picture, for zooming and panning.
+        activateWindow();
+    } else {
         Form1->show();
         BringToFront(Form1);
     }
@@ -190,6 +210,14 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
             Image1MouseMove(p.x(), p.y());
         } else if (event->type() == QEvent::Leave) {
             Image1MouseLeave();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            dragFrom_.reset();
+        } else if (event->type() == QEvent::Wheel) {
+            auto* e = static_cast<QWheelEvent*>(event);
+            const QPoint delta = e->angleDelta();
+            Image1MouseWheel(delta.y() != 0 ? delta.y() : delta.x(), e->modifiers(), e->position().x(),
+                             e->position().y());
+            return true;
         }
         return QWidget::eventFilter(watched, event);
     }

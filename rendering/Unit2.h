@@ -1,14 +1,19 @@
 #pragma once
 // The graph window: a borderless window over the whole screen that shows the picture.
+#include "rendering/Picture.h"
 #include "rendering/PictureScale.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class TCanvas;
 class TQtCanvas;
 
@@ -19,13 +24,19 @@ public:
     explicit TImage(QWidget* parent);
     QImage Picture;
 signals:
+    // A left press and release without moving farther than the platform's drag distance.
     void clicked();
+    // A left drag that went farther: from the press to where the mouse is now.
+    void dragged(QPoint from, QPoint to);
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 private:
     bool pressed_ = false;
+    bool dragging_ = false;
+    QPoint pressedAt_;
 };
 
 class TForm2 : public QWidget {
@@ -69,6 +80,29 @@ public:
     void Image1MouseMove(double x, double y);
     void Image1MouseLeave();
 
+    // Zoom and pan. A step writes new texts into LEx, LEy, x0 and y0 and draws again what the
+    // last drawing command drew; steps coming faster than pictures are drawn as one.
+    struct ShownPicture {
+        Surface surface = Surface::Screen;
+        ScaleTexts texts;
+        std::vector<std::string> list;
+        bool wholeList = false;
+        bool derivatives = false;
+    };
+    std::optional<ShownPicture> Shown;   // set by every drawing command
+    ScaleTexts HomeTexts;                // the fields at the last drawing the user started (Pos1)
+    // One wheel turn of `delta` eighths of a degree at (x, y): Shift zooms LEx only, Ctrl LEy only.
+    void Image1MouseWheel(int delta, Qt::KeyboardModifiers modifiers, double x, double y);
+    // The picture follows a drag from `from` to `to`; the texts are those at the drag's start.
+    void Image1Drag(QPoint from, QPoint to);
+    // Arrows, + and -, Pos1; false for any other key.
+    bool FormKeyDown(int key);
+    // Writes the texts' LEx, LEy, x0 and y0 into the fields; the picture follows.
+    void TakeStep(const ScaleTexts& texts);
+    // Draws the latest step now if one is waiting.
+    void DrawPendingStep();
+    bool StepPending() const { return stepPending_; }
+
     void FormCreate();
     void Image1Click(QObject* Sender);
     void BxClick(QObject* Sender);
@@ -86,6 +120,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent* event) override;
     // Right click: «Tangente ...» at the x under the mouse.
@@ -97,6 +132,10 @@ private:
     std::unique_ptr<TQtCanvas> canvas_;
     PictureScale pictureScale_;
     QPointF lastMouse_;
+    QTimer* stepTimer_ = nullptr;
+    bool stepPending_ = false;
+    int wheelRest_ = 0;
+    std::optional<ScaleTexts> dragFrom_;
 };
 
 extern TForm2* Form2;
