@@ -180,14 +180,13 @@ TParameterForm::TParameterForm(QWidget* parent) : QWidget(parent), work_(new TLa
     layout->addWidget(TrackBar1);
     layout->addWidget(buttonsPanel);
     layout->addWidget(LOrtskurve);
-    layout->addStretch(1);
 
     SetTabOrder({EName, EWert, EVon, EBis, ESchritt, TrackBar1, BSchar, BInDieListe, BOrtskurve, CBArt,
                  BSchliessen});
 
     // Right of the main window's place (397 x 98 at 318, 163).
     move(318 + 397 + kToolGap, 163);
-    resize(560, 150);
+    resize(560, sizeHint().height());
 
     Redraw = [] { Host().Redraw(Host().LastDrawing().wholeList); };
 
@@ -381,20 +380,35 @@ void TParameterForm::BScharClick(QObject*)
         canvas.SetBrushStyle(TBrushStyle::bsClear);
         // Roughly the width of a character and the height of a line of 8 points.
         const int em = frame.surface == Surface::Paper ? 80 : 7;
+        const long long line = 2 * em;
+        struct Box {
+            long long x, y, wide;
+        };
+        std::vector<Box> placed;
+        const long long right = frame.area.left + frame.area.width;
         for (const Member& m : members) {
             const std::optional<Pixel> p = WhereItLeaves(m.line, frame);
             if (!p)
                 continue;
             const long long wide = em * (long long)m.label.size();
-            const long long right = frame.area.left + frame.area.width;
             long long x = p->x + em / 2;
             if (x + wide > right)
                 x = p->x - wide - em / 2;
-            long long y = p->y - 2 * em;
-            if (y < 0)
-                y = p->y + em / 2;
-            canvas.TextOut(int(std::clamp<long long>(x, frame.area.left, right)),
-                           int(std::clamp<long long>(y, 0, frame.area.height)), m.label);
+            x = std::clamp<long long>(x, frame.area.left, std::max<long long>(frame.area.left, right - wide));
+            // Beside the place, on the picture's side of the edge it leaves by.
+            const bool low = p->y > frame.area.height / 2;
+            long long y = std::clamp<long long>(low ? p->y - line : p->y, 0, frame.area.height - line);
+            // Members that leave close together: the labels go one under (or over) the other.
+            for (int tries = 0; tries < 20; ++tries) {
+                const bool clash = std::any_of(placed.begin(), placed.end(), [&](const Box& b) {
+                    return x < b.x + b.wide && b.x < x + wide && y < b.y + line && b.y < y + line;
+                });
+                if (!clash)
+                    break;
+                y += low ? -line : line;
+            }
+            placed.push_back({x, y, wide});
+            canvas.TextOut(int(x), int(std::clamp<long long>(y, 0, frame.area.height)), m.label);
         }
     }});
     Redraw();
