@@ -351,7 +351,9 @@ std::vector<std::string> TParameterForm::FamilyLines() const
 
 void TParameterForm::BScharClick(QObject*)
 {
+    // Fields typed into without Enter count too.
     ReadRange();
+    PlaceSlider();
     const std::vector<std::string> lines = FamilyLines();
     const FamilyValueList values = FamilyValues(from_, to_, step_);
     struct Member {
@@ -417,6 +419,7 @@ void TParameterForm::BScharClick(QObject*)
 void TParameterForm::BInDieListeClick(QObject*)
 {
     ReadRange();
+    PlaceSlider();
     const FamilyValueList values = FamilyValues(from_, to_, step_);
     std::vector<std::string> members;
     for (const std::string& line : FamilyLines())
@@ -432,6 +435,7 @@ void TParameterForm::BInDieListeClick(QObject*)
 void TParameterForm::BOrtskurveClick(QObject*)
 {
     ReadRange();
+    PlaceSlider();
     const std::vector<std::string> lines = FamilyLines();
     if (lines.empty()) {
         LOrtskurve->setText(FromCp("Keine Zeile enth\xE4lt " + std::string(1, binding_.name ? binding_.name : 't') + "."));
@@ -455,7 +459,9 @@ void TParameterForm::BOrtskurveClick(QObject*)
 void TParameterForm::ShowLocus(LocusTrace trace, LocusKind kind)
 {
     locus_ = std::move(trace);
-    std::string text = LocusSentence(kind, locus_.equation);
+    std::string text = locus_.branches.empty()
+                         ? "Keine " + LocusKindName(kind) + " im sichtbaren Bereich."
+                         : LocusSentence(kind, locus_.equation);
     if (!locus_.message.empty())
         text += " (" + locus_.message + ")";
     LOrtskurve->setText(FromCp(text));

@@ -327,12 +327,43 @@ TEST_F(ParameterWindow, FamilyAndLocusOnScreenPaperAndClipboard)
     EXPECT_TRUE(Near(Px(-1.75), Py(-3.0625), orange));
     EXPECT_FALSE(Near(Px(1), Py(1), orange, 4));
 
+    // Its members have no high points.
+    ParameterForm->CBArt->setCurrentIndex(0);
+    ParameterForm->BOrtskurve->click();
+    Settle();
+    EXPECT_EQ(ToCp(ParameterForm->LOrtskurve->text()), "Keine Hochpunkte im sichtbaren Bereich.");
+    EXPECT_FALSE(Near(Px(0.25), Py(-0.0625), orange));
+
     // Closed: family and locus are gone with the binding.
     ParameterForm->hide();
     Settle();
     EXPECT_TRUE(Host().Overlays().empty());
     EXPECT_FALSE(Near(Px(-1.75), Py(-3.0625), orange));
     EXPECT_FALSE(Near(Px(1), Py(-1), 0xFFFFFF, 1));
+}
+
+// The lines y = t for -5, -4,9, ..., 5: 101 values, of which the first 50 are drawn.
+TEST_F(ParameterWindow, FamilyOfFiftyMembersAtMost)
+{
+    Draw("t");
+    OpenWindow();
+    ParameterForm->BSchar->click();
+    Settle();
+    EXPECT_FALSE(ParameterForm->LOrtskurve->text().isEmpty());   // says that the family was cut
+    RecordingCanvas paper;
+    const DrawingInfo drawing = Host().LastDrawing();
+    DrawPicture(paper, MakePictureRequest(Surface::Paper, drawing.texts, drawing.list, false, false, false),
+                {100, 4000, 3000});
+    Lines labels;
+    for (const CanvasOp& op : paper.OfKind(CanvasOp::TextOut))
+        if (op.text.rfind("t=", 0) == 0)
+            labels.push_back(op.text);
+    ASSERT_EQ(labels.size(), 50u);
+    EXPECT_EQ(labels.front(), "t=-5");
+    EXPECT_EQ(labels[10], "t=-4");
+    EXPECT_EQ(labels.back(), "t=-0,1");            // -5 + 49/10
+    EXPECT_TRUE(Near(Px(3), Py(-4), 0xFFFFFF));    // the member t = -4
+    EXPECT_FALSE(Near(Px(3), Py(0.5), 0xFFFFFF));  // t = 0,5 is beyond the fiftieth
 }
 
 } // namespace
