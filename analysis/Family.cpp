@@ -101,28 +101,44 @@ public:
     {
     }
 
+    // The evaluator gives up on a term nested deeper than kMaxNesting; its count of levels is
+    // never below this one's, so a walk this deep is in such a term.
     void Value(std::size_t b, std::size_t e, int depth)
     {
-        if (b >= e || depth > kMaxNesting)
+        if (depth > 4 * kMaxNesting)
             return;
         const std::string& s = t_.text;
-        const bool zero = s[b] == '-';
-        static constexpr char kOps[] = {'+', '-', '*', '\xB7', '/', ':', '^'};
-        for (char op : kOps) {
-            int count = 0;
-            for (std::size_t i = e; i-- > b;) {
-                const char c = s[i];
-                if (c == ')')
-                    ++count;
-                else if (c == '(')
-                    --count;
-                else if (c == op && count == 0 && (i > b || zero)) {
-                    Value(b, i, depth + 1);
-                    Value(i + 1, e, depth + 1);
-                    return;
+        // A split's left part is the term again, only shorter: taken in turn, not nested.
+        for (bool split = true; split && b < e;) {
+            split = false;
+            const bool zero = s[b] == '-';
+            static constexpr char kOps[] = {'+', '-', '*', '\xB7', '/', ':', '^'};
+            for (char op : kOps) {
+                int count = 0;
+                for (std::size_t i = e; i-- > b;) {
+                    const char c = s[i];
+                    if (c == ')')
+                        ++count;
+                    else if (c == '(')
+                        --count;
+                    else if (c == op && count == 0 && (i > b || zero)) {
+                        Value(i + 1, e, depth + 1);
+                        e = i;
+                        split = true;
+                        break;
+                    }
                 }
+                if (split)
+                    break;
             }
+            if (!split)
+                Leaf(b, e, zero, depth);
         }
+    }
+
+    void Leaf(std::size_t b, std::size_t e, bool zero, int depth)
+    {
+        const std::string& s = t_.text;
         if (zero)
             return;   // "0-..." without a split is no number
         const std::string_view v(s.data() + b, e - b);
@@ -291,12 +307,12 @@ FamilyValueList FamilyValues(long double from, long double to, long double step)
     if (step == 0 || from == to) {
         add(from);
         if (from != to)
-            list.message = "Der Schritt ist 0: nur der Wert von.";
+            list.message = "Der Schritt ist 0: es gibt nur den ersten Wert.";
         return list;
     }
     if ((to - from) * step < 0) {
         step = -step;
-        list.message = "Der Schritt f\xFChrt von bis weg; er wird umgekehrt genommen.";
+        list.message = "Der Schritt hat das falsche Vorzeichen und wird umgekehrt.";
     }
     const long double span = (to - from) / step;   // > 0, perhaps inf
     const long double nearest = roundl(span);

@@ -10,8 +10,8 @@ inline constexpr int kMaxFamilyMembers = 50;
 // replaced by "(" + valueText + ")": in a term line's term and interval bounds, and in the
 // words of a "Kreis" or "Strecke" line. A letter that belongs to a function name ("tan",
 // "abs", "exp"), to "Pi" or to a number ("2e3") is not the parameter; names are
-// case-sensitive. Blanks in valueText are dropped (they would split a "Kreis" word). A name
-// that is not a letter, and "x", change nothing.
+// case-sensitive. Blanks in valueText are dropped (they would split a "Kreis" word); it must
+// not hold "[", ";" or "]". A name that is not a letter, and "x", change nothing.
 std::string SubstituteParameter(const std::string& line, char name, const std::string& valueText);
 // Whether SubstituteParameter would change the line.
 bool UsesParameter(const std::string& line, char name);

@@ -6,3 +6,7 @@ target_link_libraries(bench_special_points PRIVATE schaubild_core benchmark::ben
 add_executable(bench_tools ${CMAKE_CURRENT_LIST_DIR}/tools.cpp)
 target_include_directories(bench_tools PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(bench_tools PRIVATE schaubild_core benchmark::benchmark)
+# The locus of a family's special points at 200 parameter values.
+add_executable(bench_locus ${CMAKE_CURRENT_LIST_DIR}/locus.cpp)
+target_include_directories(bench_locus PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(bench_locus PRIVATE schaubild_core benchmark::benchmark)

@@ -18,6 +18,8 @@ endforeach()
 schaubild_test(intersections_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntersectionsTest.cpp)
 schaubild_test(integral_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntegralTest.cpp)
 schaubild_test(tangent_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/TangentTest.cpp)
+schaubild_test(family_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/FamilyTest.cpp)
+schaubild_test(locus_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/LocusTest.cpp)
 schaubild_test(parameter_window_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/ParameterWindowTest.cpp TIMEOUT 180)
 schaubild_command_test(parameter_under_xvfb LABEL xvfb TIMEOUT 120
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_parameter.sh $<TARGET_FILE:schaubild>)
