@@ -30,6 +30,8 @@ void RedrawForParameter()
                                                       Form1->CBAbleitung->isChecked(), false);
     DrawPicture(Form2->Canvas(), request, {0, Form2->width(), Form2->height()});
     Form2->ShowPicture();
+    // The windows that follow the drawing come up without taking the slider's keys.
+    const KeepKeys keep;
     if (Form4 && Form4->isVisible())
         Form4->KeepOnTop();
     Host().AnnounceDrawing();

@@ -109,12 +109,25 @@ void Watch()
 }
 } // namespace
 
+namespace {
+int keepingKeys = 0;
+} // namespace
+
+KeepKeys::KeepKeys() { ++keepingKeys; }
+KeepKeys::~KeepKeys() { --keepingKeys; }
+
 void BringToFront(QWidget* window)
 {
+    // The offscreen platform has no stacking and warns on every raise.
+    const bool stacks = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (keepingKeys > 0) {
+        if (stacks)
+            window->raise();
+        return;
+    }
     Watch();
     Expect(window);
-    // The offscreen platform has no stacking and warns on every raise.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (stacks)
         window->raise();
     window->activateWindow();
 }
