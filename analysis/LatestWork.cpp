@@ -1,4 +1,5 @@
 #include "analysis/LatestWork.h"
+#include "evaluation/mathVell.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -30,6 +31,11 @@ TLatestWork::~TLatestWork()
 
 void TLatestWork::Run(Work work)
 {
+    // The work sees the parameter as it is bound now, whatever the window does meanwhile.
+    work = [binding = BoundParameter(), work = std::move(work)] {
+        ParameterScope bound(binding);
+        return work();
+    };
     ++wanted_;
     if (running_)
         waiting_ = std::move(work);

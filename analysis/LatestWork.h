@@ -8,7 +8,7 @@
 // Runs one piece of work at a time on a thread of its own. Work asked for while one runs waits,
 // and newer work replaces waiting work; a result is handed back only when no newer work was
 // asked for meanwhile. The work must not touch widgets; the evaluator's LastError it sees is
-// the worker thread's own.
+// the worker thread's own, the parameter it sees is the one bound when Run was called.
 class TLatestWork : public QObject {
     Q_OBJECT
 public:

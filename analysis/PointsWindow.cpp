@@ -1,4 +1,5 @@
 #include "analysis/PointsWindow.h"
+#include "analysis/ParameterWindow.h"
 #include "analysis/ToolPlaces.h"
 #include "analysis/WindowParts.h"
 
@@ -26,12 +27,18 @@ void TPointsForm::ShowPointsFor(const DrawingInfo& drawing)
     // At least one sample per pixel of the picture.
     options.samples = std::max(1601, drawing.width + 1);
     // The same curve over the same range (a secant step, "Alle", the derivative): the list stands.
-    const Request request{drawing.texts.term, range.from, range.to, options.samples};
+    const Request request{drawing.texts.term, range.from, range.to, options.samples,
+                          BindingOfLine(drawing.texts.term)};
     if (request == request_)
         return;
     request_ = request;
 
-    LBereich->SetFullText(FromCp("f(x)=" + drawing.texts.term + "   f\xFCr " + RangeText(range)));
+    // With a parameter the term and its value, in the title too.
+    const std::string family = ParameterTitle(drawing.texts.term);
+    setWindowTitle(family.empty() ? QStringLiteral("Besondere Punkte")
+                                  : FromCp("Besondere Punkte: " + family));
+    LBereich->SetFullText(FromCp((family.empty() ? "f(x)=" + drawing.texts.term : family) + "   f\xFCr "
+                                 + RangeText(range)));
     Search([term = drawing.texts.term, range, options] {
         const SpecialPointList list = FindSpecialPointsOfLine(term, range.from, range.to, options);
         Found found{list.points, PointListLines(list), {}};

@@ -3,6 +3,7 @@
 // in the last drawing, marked in the picture or copied on request.
 #include "analysis/SpecialPoints.h"
 #include "analysis/WindowParts.h"
+#include "evaluation/mathVell.h"
 #include "rendering/ToolHost.h"
 
 #include <string>
@@ -25,6 +26,7 @@ private:
         std::string term;
         long double from = 0, to = 0;
         int samples = 0;
+        ParameterBinding binding;   // the parameter as the term reads it
         bool operator==(const Request&) const = default;
     };
 

@@ -1,5 +1,6 @@
 #include "analysis/TableWindow.h"
 #include "analysis/LatestWork.h"
+#include "analysis/ParameterWindow.h"
 #include "analysis/ToolPlaces.h"
 #include "analysis/WindowParts.h"
 
@@ -102,7 +103,15 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
 void TTableForm::SetTerm(const std::string& term)
 {
     term_ = term;
-    LTerm->SetFullText(FromCp("f(x)=" + term));
+    ShowTitle();
+}
+
+void TTableForm::ShowTitle()
+{
+    // With a parameter the term and its value, in the title too.
+    const std::string family = ParameterTitle(term_);
+    setWindowTitle(family.empty() ? QStringLiteral("Wertetabelle") : FromCp("Wertetabelle: " + family));
+    LTerm->SetFullText(FromCp(family.empty() ? "f(x)=" + term_ : family));
 }
 
 std::vector<std::string> TTableForm::Lines() const
@@ -117,11 +126,12 @@ std::vector<std::string> TTableForm::Lines() const
 
 void TTableForm::BBerechnenClick(QObject*)
 {
-    const Request request{term_, TextOf(EVon), TextOf(EBis), TextOf(ESchritt)};
+    const Request request{term_, TextOf(EVon), TextOf(EBis), TextOf(ESchritt), BindingOfLine(term_)};
     // The same term and fields: the table stands (a secant step redraws the same curve).
     if (request == request_)
         return;
     request_ = request;
+    ShowTitle();
     table_ = {};
     Memo1->setPlainText(BusyText());
     LHinweis->clear();

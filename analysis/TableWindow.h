@@ -3,6 +3,8 @@
 #include "analysis/ValueTable.h"
 #include "analysis/WindowParts.h"
 
+#include "evaluation/mathVell.h"
+
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -52,8 +54,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void ShowTitle();
     struct Request {
         std::string term, from, to, step;
+        ParameterBinding binding;   // the parameter as the term reads it
         bool operator==(const Request&) const = default;
     };
     void ShowTable(ValueTable table, const QString& text);

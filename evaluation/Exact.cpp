@@ -157,7 +157,12 @@ PointJet JetAt(const ParsedTerm& t, long double x) {
   for (const Instruction& in : t.code) {
     switch (in.op) {
       case Op::Const: st.push_back({in.value, 0, 0, true, true, true}); continue;
-      case Op::Var: st.push_back({x, 1, 0, true, true, true}); continue;
+      case Op::Var:
+        if (in.fn == kParameterSlot)
+          st.push_back({ParameterValue(), 0, 0, true, true, true});
+        else
+          st.push_back({x, 1, 0, true, true, true});
+        continue;
       case Op::Note: return out;
       case Op::Fn: {
         P& a = st.back();
@@ -490,7 +495,12 @@ BoxJet JetOver(const ParsedTerm& t, Interval box, int forceAt, long double force
     }
     switch (in.op) {
       case Op::Const: st.push_back({Point(in.value), Point(0), Point(0), true}); continue;
-      case Op::Var: st.push_back({{box.lo, box.hi}, Point(1), Point(0), true}); continue;
+      case Op::Var:
+        if (in.fn == kParameterSlot)
+          st.push_back({Point(ParameterValue()), Point(0), Point(0), true});
+        else
+          st.push_back({{box.lo, box.hi}, Point(1), Point(0), true});
+        continue;
       case Op::Note: return out;
       case Op::Fn: {
         J& a = st.back();
@@ -591,7 +601,8 @@ std::vector<BreakSource> BreakSources(const ParsedTerm& t) {
   std::vector<BreakSource> moving;
   for (const BreakSource& b : out) {
     bool x = false;
-    for (int k = b.first; k <= b.last && !x; ++k) x = t.code[std::size_t(k)].op == Op::Var;
+    for (int k = b.first; k <= b.last && !x; ++k)
+      x = t.code[std::size_t(k)].op == Op::Var && t.code[std::size_t(k)].fn != kParameterSlot;
     if (x) moving.push_back(b);
   }
   return moving;
@@ -603,6 +614,7 @@ ParsedTerm PartTerm(const ParsedTerm& t, int first, int last) {
   part.notes = t.notes;
   part.stack = t.stack;
   part.usesX = true;
+  part.parameter = t.parameter;
   for (int k = first; k <= last; ++k) {
     Instruction in = t.code[std::size_t(k)];
     in.start -= first;

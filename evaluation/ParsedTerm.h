@@ -21,13 +21,15 @@ enum Function : unsigned char {
 
 enum class Op : unsigned char {
   Const,   // pushes value
-  Var,     // pushes the variable of slot `fn`; a non-finite value is a fault. Slot 0 is x; a
-           // parameter letter bound as a symbol would be read into another slot, and only
-           // the evaluators' loading of a Var would learn its value.
+  Var,     // pushes the variable of slot `fn`; a non-finite value is a fault. Slot 0 is x;
+           // slot kParameterSlot is the parameter letter bound when the text was read, whose
+           // value the evaluators take from the thread's binding when they run.
   Note,    // records the static note `note`: a bracket or syntax message of the text
   Add, Sub, Mul, Div, Pow,   // pop right, pop left, push; a non-finite result records `note`
   Fn,      // applies function `fn` to the top
 };
+
+inline constexpr unsigned char kParameterSlot = 1;
 
 struct Instruction {
   Op op;
@@ -40,7 +42,7 @@ struct Instruction {
 // The code as evaluated for a finite x: a right operand that is a constant or x is part of
 // its operator's instruction.
 enum class FastOp : unsigned char {
-  PushC, PushX, Note, Fn, AddS, AddC, AddX, SubS, SubC, SubX, MulS, MulC, MulX,
+  PushC, PushX, PushP, Note, Fn, AddS, AddC, AddX, SubS, SubC, SubX, MulS, MulC, MulX,
   DivS, DivC, DivX, PowS, PowC, PowX,
   XAddC, XSubC, XMulC, XDivC, XPowC,   // x with a constant, pushed
   CAddX, CSubX, CMulX, CDivX,          // a constant with x, pushed
@@ -72,6 +74,7 @@ struct ParsedTerm {
   enum class Whole : unsigned char { Code, Empty, TooLong, Aborted } whole = Whole::Code;
   int stack = 0;      // the deepest the value stack gets
   bool usesX = false;
+  char parameter = 0;           // the bound letter the text uses as a symbol, or 0
   bool hasStaticNote = false;   // every evaluation records a bracket or syntax message
   bool fastOk = false;          // `fast` serves every finite x
 
@@ -84,9 +87,14 @@ struct ParsedTerm {
   std::string ReadingMessage() const;
 };
 
-// Reads the text (blanks anywhere) with the decimal mark of SetDecimalMark.
+// The value of the parameter bound on this thread (0 when none is).
+long double ParameterValue();
+
+// Reads the text (blanks anywhere) with the decimal mark of SetDecimalMark and the parameter
+// name bound on this thread.
 std::shared_ptr<const ParsedTerm> Parse(const std::string& text);
-// The parsed term of the text from a small per-thread cache keyed by the text; the reference
+// The parsed term of the text from a small per-thread cache keyed by the text (and the decimal
+// mark and parameter name it was read with); the reference
 // holds until this thread has parsed several other texts.
 const ParsedTerm& Cached(const std::string& text);
 

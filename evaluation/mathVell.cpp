@@ -17,7 +17,19 @@ thread_local std::string LastError;
 
 namespace {
 char gDecimalMark = ',';
+thread_local ParameterBinding gParameter;
 }  // namespace
+
+bool IsParameterName(char c) {
+  return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'x';
+}
+
+void BindParameter(ParameterBinding binding) {
+  if (!IsParameterName(binding.name) || !std::isfinite(binding.value)) binding = {};
+  gParameter = binding;
+}
+
+ParameterBinding BoundParameter() { return gParameter; }
 
 namespace {
 // truncl, without the library call where the value fits a 64-bit integer.
@@ -390,6 +402,11 @@ class Compiler {
     const int note = AddNote(Note::Fault, false, s);
     Emit({Op::Var, 0, note, std::int32_t(t_.code.size()), 0});
   }
+  void EmitParameter(std::string_view s) {
+    t_.parameter = s[0];
+    const int note = AddNote(Note::Fault, false, s);
+    Emit({Op::Var, kParameterSlot, note, std::int32_t(t_.code.size()), 0});
+  }
   void EmitNote(Note note, bool zero, std::string_view s, int count = 0) {
     t_.hasStaticNote = true;
     Emit({Op::Note, 0, AddNote(note, zero, s, count), std::int32_t(t_.code.size()), 0});
@@ -426,6 +443,7 @@ class Compiler {
       const char c = s[0];
       if (IsDigit(c)) return EmitConst(c - '0');
       if (c == 'x') return EmitX(s);
+      if (c == name_ && c != 0) return EmitParameter(s);
     }
     Value(!s.empty() && s[0] == '-', s);
   }
@@ -482,6 +500,7 @@ class Compiler {
       if (IsDigit(c)) return EmitConst(c - '0');
       // A non-finite x records its fault after anything this part could record.
       if (c == 'x') return EmitX(s);
+      if (c == name_ && c != 0) return EmitParameter(s);
     }
     if (!zero && m > 0 && list[m - 1].at == Offset(s)) --m;
     ++depth_;
@@ -522,6 +541,7 @@ class Compiler {
       return EmitConst(0);
     }
     const char c = s[0];
+    if (s.size() == 1 && c == name_ && c != 0) return EmitParameter(s);
     if (c >= 'a' && c <= 'z') {
       const Function f = FunctionAt(s);
       if (f != kNoFunction) return Apply(f, s);
@@ -568,6 +588,7 @@ class Compiler {
   int depth_ = 0;
   int height_ = 0;
   bool aborted_ = false;
+  const char name_ = gParameter.name;
 };
 
 }  // namespace
@@ -594,6 +615,7 @@ struct Pending {
 };
 
 long double Run(const ParsedTerm& t, long double x, Pending& p) {
+  const long double parameter = t.parameter != 0 ? gParameter.value : 0;
   long double fixed[kFixedStack];
   fixed[0] = 0;
   std::vector<long double> large;
@@ -608,7 +630,9 @@ long double Run(const ParsedTerm& t, long double x, Pending& p) {
     switch (in.op) {
       case Op::Const: st[sp++] = in.value; continue;
       case Op::Var:
-        if (std::isfinite(x)) {
+        if (in.fn == kParameterSlot) {
+          st[sp++] = parameter;
+        } else if (std::isfinite(x)) {
           st[sp++] = x;
         } else {
           st[sp++] = 0;
@@ -708,6 +732,7 @@ inline long double RoundedExponent(long double right) {
 // end); then the answer is false and the checked code must run.
 [[gnu::always_inline]] inline bool RunFast(const ParsedTerm& t, long double x, Pending& p,
                                            long double& value) {
+  const long double parameter = t.parameter != 0 ? gParameter.value : 0;
   long double stack[kFastStack];
   long double* s = stack;
   long double top = 0;
@@ -716,6 +741,7 @@ inline long double RoundedExponent(long double right) {
     switch (in->op) {
       case FastOp::PushC: *s++ = top; top = in->value; continue;
       case FastOp::PushX: *s++ = top; top = x; continue;
+      case FastOp::PushP: *s++ = top; top = parameter; continue;
       case FastOp::Note: p = {in->note}; continue;
       case FastOp::Fn: {
         if (!std::isfinite(top)) return false;
@@ -895,7 +921,9 @@ void BuildFast(ParsedTerm& t) {
     const Instruction& in = t.code[i];
     switch (in.op) {
       case Op::Const: f.push_back({FastOp::PushC, 0, -1, 0, in.value}); continue;
-      case Op::Var: f.push_back({FastOp::PushX, 0, in.note, 0, 0}); continue;
+      case Op::Var:
+        f.push_back({in.fn == kParameterSlot ? FastOp::PushP : FastOp::PushX, 0, in.note, 0, 0});
+        continue;
       case Op::Note: f.push_back({FastOp::Note, 0, in.note, 0, 0}); continue;
       case Op::Fn: f.push_back({FastOp::Fn, in.fn, in.note, 0, 0}); continue;
       default: break;
@@ -904,7 +932,8 @@ void BuildFast(ParsedTerm& t) {
     int kind = 0;
     long double c = 0;
     const Instruction& right = t.code[i - 1];
-    if (right.start == std::int32_t(i - 1) && (right.op == Op::Const || right.op == Op::Var)) {
+    if (right.start == std::int32_t(i - 1) &&
+        (right.op == Op::Const || (right.op == Op::Var && right.fn != kParameterSlot))) {
       kind = right.op == Op::Const ? 1 : 2;
       c = right.value;
       f.pop_back();
@@ -998,36 +1027,42 @@ namespace {
 thread_local const std::string* lastKey = nullptr;
 thread_local const ParsedTerm* lastTerm = nullptr;
 thread_local char lastMark = 0;
+thread_local char lastName = 0;
 
 [[gnu::noinline]] const ParsedTerm& CachedSlow(const std::string& text) {
   // A few terms at once: a drawing with its derivative and a list, a table beside it.
   struct Entry {
     std::string key;
     char mark = 0;
+    char name = 0;
     std::shared_ptr<const ParsedTerm> term;
   };
   constexpr int kEntries = 8;
   const char mark = gDecimalMark;
+  const char name = gParameter.name;
   thread_local Entry entries[kEntries];
   thread_local int next = 0;
   Entry* found = nullptr;
   for (Entry& e : entries)
-    if (e.term && e.mark == mark && e.key == text) found = &e;
+    if (e.term && e.mark == mark && e.name == name && e.key == text) found = &e;
   if (!found) {
     found = &entries[next];
     next = (next + 1) % kEntries;
     found->term = Parse(text);
     found->key = text;
     found->mark = mark;
+    found->name = name;
   }
   lastKey = &found->key;
   lastTerm = found->term.get();
   lastMark = mark;
+  lastName = name;
   return *found->term;
 }
 
 [[gnu::always_inline]] inline const ParsedTerm& CachedFast(const std::string& text) {
-  if (lastTerm && lastMark == gDecimalMark && lastKey->size() == text.size() &&
+  if (lastTerm && lastMark == gDecimalMark && lastName == gParameter.name &&
+      lastKey->size() == text.size() &&
       std::memcmp(lastKey->data(), text.data(), text.size()) == 0) [[likely]]
     return *lastTerm;
   return CachedSlow(text);
@@ -1035,6 +1070,8 @@ thread_local char lastMark = 0;
 }  // namespace
 
 const ParsedTerm& Cached(const std::string& text) { return CachedFast(text); }
+
+long double ParameterValue() { return gParameter.value; }
 
 }  // namespace term
 

@@ -26,6 +26,32 @@ public:
 private:
     std::string saved_;
 };
+// A parameter of a family of curves. While a name is bound on a thread, a term read on that
+// thread takes the lone letter as a symbol worth the bound value; unbound, the letter means
+// what it always meant (a syntax message). Each thread has its own binding: work done for a
+// drawing elsewhere takes the binding along (ParameterScope).
+struct ParameterBinding {
+    char name = 0;          // a letter other than x; 0 when nothing is bound
+    long double value = 0;  // finite
+    bool operator==(const ParameterBinding&) const = default;
+};
+// A letter a..z or A..Z other than x.
+bool IsParameterName(char c);
+// Binds on this thread; a name that is no parameter name or a value that is not finite unbinds.
+void BindParameter(ParameterBinding binding);
+ParameterBinding BoundParameter();
+// Binds for the scope and gives the thread's binding back at its end.
+class ParameterScope {
+public:
+    explicit ParameterScope(ParameterBinding binding) : saved_(BoundParameter()) { BindParameter(binding); }
+    ~ParameterScope() { BindParameter(saved_); }
+    ParameterScope(const ParameterScope&) = delete;
+    ParameterScope& operator=(const ParameterScope&) = delete;
+
+private:
+    ParameterBinding saved_;
+};
+
 void SetDecimalMark(char mark);               // the user's locale decimal mark; ',' in German settings
 char DecimalMark();
 

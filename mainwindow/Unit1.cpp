@@ -170,6 +170,7 @@ void TForm1::BuildMenu()
     Sekantenverfahren1 = bar->addMenu(QStringLiteral("Sekantenverfahren .."));
     Newton1 = item(Sekantenverfahren1, "Sekantenverfahren/Regula Falsi", &TForm1::Newton1Click);
     Bespiel1 = item(Sekantenverfahren1, "Beispiel", &TForm1::Bespiel1Click);
+    Parameter1 = item(Sekantenverfahren1, "Parameter ...", &TForm1::Parameter1Click);
     BesonderePunkte1 = item(Sekantenverfahren1, "Besondere Punkte ...", &TForm1::BesonderePunkte1Click);
     Wertetabelle1 = item(Sekantenverfahren1, "Wertetabelle ...", &TForm1::Wertetabelle1Click);
     Schnittpunkte1 = item(Sekantenverfahren1, "Schnittpunkte ...", &TForm1::Schnittpunkte1Click);

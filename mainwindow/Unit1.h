@@ -66,6 +66,7 @@ public:
     QAction* Wertetabelle1;
     QAction* Schnittpunkte1;
     QAction* Tangente1;
+    QAction* Parameter1;
 
     // The term box's text, code page 1252.
     std::string Term() const;
@@ -117,6 +118,7 @@ public:
     void Tangente1Click(QObject* Sender);
     // «Tangente ...» with «x0» set to that text (the graph window's context menu).
     void OpenTangent(const std::string& x0);
+    void Parameter1Click(QObject* Sender);
     // Printing and clipboard
     void Schaubilddrucken1Click(QObject* Sender);
     void SchaubildinZwischenablagefrWordetc1Click(QObject* Sender);

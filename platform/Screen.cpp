@@ -10,7 +10,6 @@
 
 namespace {
 QPointer<QWidget> heldBy;
-int keyboardKept = 0;
 
 // Windows that the program itself showed or brought to the front, with when it did. The window
 // system activates such a window when it gets round to it, which may be after a command has put
@@ -110,20 +109,25 @@ void Watch()
 }
 } // namespace
 
-KeepKeyboard::KeepKeyboard() { ++keyboardKept; }
-KeepKeyboard::~KeepKeyboard() { --keyboardKept; }
+namespace {
+int keepingKeys = 0;
+} // namespace
+
+KeepKeys::KeepKeys() { ++keepingKeys; }
+KeepKeys::~KeepKeys() { --keepingKeys; }
 
 void BringToFront(QWidget* window)
 {
-    if (keyboardKept > 0) {
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    // The offscreen platform has no stacking and warns on every raise.
+    const bool stacks = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (keepingKeys > 0) {
+        if (stacks)
             window->raise();
         return;
     }
     Watch();
     Expect(window);
-    // The offscreen platform has no stacking and warns on every raise.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (stacks)
         window->raise();
     window->activateWindow();
 }

@@ -4,14 +4,15 @@ class QWidget;
 // Puts a window above the others (where the platform stacks windows at all).
 void BringToFront(QWidget* window);
 
-// While one lives, BringToFront raises a window but leaves the keyboard where it is: a picture
-// zoomed with the keys keeps them while the tool windows follow it.
-class KeepKeyboard {
+// While one lives, BringToFront only raises: the active window keeps the keys. For drawings the
+// active window asks for itself, many a second, while the user goes on typing there (the slider,
+// the keys that zoom the picture), and the tool windows that follow must not take them.
+class KeepKeys {
 public:
-    KeepKeyboard();
-    ~KeepKeyboard();
-    KeepKeyboard(const KeepKeyboard&) = delete;
-    KeepKeyboard& operator=(const KeepKeyboard&) = delete;
+    KeepKeys();
+    ~KeepKeys();
+    KeepKeys(const KeepKeys&) = delete;
+    KeepKeys& operator=(const KeepKeys&) = delete;
 };
 
 // Puts the keyboard focus into `control`, in front of its window. A command that does this last

@@ -56,7 +56,7 @@ void DrawStepOnScreen()
     DrawPicture(Form2->Canvas(), request, {0, Form2->width(), Form2->height()});
     Form2->ShowPicture();
     if (HasHost()) {
-        KeepKeyboard keep;
+        KeepKeys keep;
         Host().AnnounceDrawing();
     }
 }

@@ -24,3 +24,6 @@ schaubild_test(cut_tangent_window_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_L
 # Both windows opened from the menu of the real program under Xvfb, driven by typed keys.
 schaubild_command_test(cut_tangent_under_xvfb LABEL xvfb TIMEOUT 120
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_cut_tangent.sh $<TARGET_FILE:schaubild>)
+schaubild_test(parameter_window_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/ParameterWindowTest.cpp TIMEOUT 180)
+schaubild_command_test(parameter_under_xvfb LABEL xvfb TIMEOUT 120
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_parameter.sh $<TARGET_FILE:schaubild>)

@@ -9,6 +9,7 @@ schaubild_test(evaluation_tests LABEL quick
     ${CMAKE_CURRENT_LIST_DIR}/ReferenceEval.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParsedDifferentialTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExactTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ParameterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWalker.cpp)
 
 # A locale with a decimal comma for the C library, where localedef can build one.
