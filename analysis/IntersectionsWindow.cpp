@@ -1,4 +1,5 @@
 #include "analysis/IntersectionsWindow.h"
+#include "analysis/ParameterWindow.h"
 #include "analysis/ToolPlaces.h"
 
 #include "analysis/SpecialPoints.h"
@@ -75,7 +76,8 @@ void TIntersectionsForm::Compute()
     const std::string g = ToCp(CBMit->currentText());
     // At least one sample per pixel of the picture, as for the special points.
     const Request request{drawing_.texts.term, g, drawing_.xRange.from, drawing_.xRange.to,
-                          std::max(1601, drawing_.width + 1)};
+                          std::max(1601, drawing_.width + 1), BindingOfLine(drawing_.texts.term),
+                          BindingOfLine(g)};
     // The same two curves over the same range (a secant step, "Alle"): the list stands.
     if (request == request_)
         return;

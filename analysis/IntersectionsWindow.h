@@ -3,6 +3,7 @@
 // the list, marked in the picture or copied on request.
 #include "analysis/Intersections.h"
 #include "analysis/WindowParts.h"
+#include "evaluation/mathVell.h"
 #include "rendering/ToolHost.h"
 
 #include <string>
@@ -29,6 +30,7 @@ private:
         std::string f, g;
         long double from = 0, to = 0;
         int samples = 0;
+        ParameterBinding fBinding, gBinding;   // the parameter as each line reads it
         bool operator==(const Request&) const = default;
     };
     void Compute();

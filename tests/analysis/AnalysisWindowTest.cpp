@@ -79,10 +79,11 @@ protected:
 TEST_F(AnalysisWindows, MenuItemsCloseTheSecantMenu)
 {
     const QList<QAction*> items = Form1->Sekantenverfahren1->actions();
-    // After the secant method's two entries, the analysis windows.
-    ASSERT_GE(items.size(), 4);
-    EXPECT_EQ(items[2], Form1->BesonderePunkte1);
-    EXPECT_EQ(items[3], Form1->Wertetabelle1);
+    // After the secant method's two entries, the parameter and the analysis windows.
+    ASSERT_GE(items.size(), 5);
+    EXPECT_EQ(items[2], Form1->Parameter1);
+    EXPECT_EQ(items[3], Form1->BesonderePunkte1);
+    EXPECT_EQ(items[4], Form1->Wertetabelle1);
     EXPECT_EQ(Form1->BesonderePunkte1->text(), QStringLiteral("Besondere Punkte ..."));
     EXPECT_EQ(Form1->Wertetabelle1->text(), QStringLiteral("Wertetabelle ..."));
 }

@@ -23,7 +23,8 @@ xdotool key Return
 wait_for 15 '[ "$(focused)" = Eingabe ]' || true
 
 # open_analysis N: the N-th entry of the menu "Sekantenverfahren ..", chosen with the keys once
-# the menu is open (after the two secant entries, «Besondere Punkte ...» and «Wertetabelle ...»).
+# the menu is open (after the two secant entries, «Parameter ...», «Besondere Punkte ...» and
+# «Wertetabelle ...»).
 open_analysis() {
   local x y
   eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -34,7 +35,7 @@ open_analysis() {
   xdotool key Return
 }
 
-open_analysis 5
+open_analysis 6
 check "«Schnittpunkte ...» opens its window with the keys" \
   "wait_for 10 '[ \"\$(focused)\" = Schnittpunkte ]'"
 # The line chooser first, then «Im Schaubild markieren», then «Kopieren».
@@ -43,7 +44,7 @@ xdotool key Tab Tab space
 check "x^2 and x meet at (0|0) and (1|1)" \
   "wait_for 10 '[ \"\$(clipboard)\" = \"\$(printf \"S1(0|0)\nS2(1|1)\")\" ]'"
 
-open_analysis 6
+open_analysis 7
 check "«Tangente ...» opens its window with the keys" "wait_for 10 '[ \"\$(focused)\" = Tangente ]'"
 # x0 has the keys; then «Zeichnen», then «Kopieren».
 xdotool key --clearmodifiers ctrl+a
