@@ -10,9 +10,11 @@
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <queue>
 
 namespace {
 
@@ -28,6 +30,10 @@ constexpr std::size_t kMaxPlaces = 4000;
 constexpr long double kTolerance = 1e-16L;
 // Growth towards a place faster than 1/|x - c|^0.8 is taken for a pole.
 constexpr long double kPoleOrder = 0.8L;
+// Halvings of the boxes that prove a piece's enclosure, and how narrow it is asked to be
+// (relative to the integral of |f| over the piece): far below the 12th digit.
+constexpr long kEncloseBudget = 30000;
+constexpr long double kEncloseWidth = 3e-13L;
 
 std::string Place(long double x) { return FormatPattern(x, "0.######"); }
 
@@ -79,7 +85,11 @@ private:
     bool OneSign(long double lo, long double hi) const;
     // The place narrowed to the first and the last point where the term is not smooth.
     Spot Narrow(Spot s) const;
-    bool Piece(long double lo, long double hi, bool singular, long double& value, long double& error);
+    bool Piece(long double lo, long double hi, bool singular, long double& value, long double& error,
+               long double& L1);
+    // A proven enclosure of the integral over lo ... hi, at most `width` wide if the boxes
+    // allow; false where no enclosure can be had (a singularity the boxes cannot pass).
+    bool Enclose(long double lo, long double hi, long double width, Interval& out) const;
 
     const ParsedTerm& t_;
     long double a_, b_;
@@ -225,10 +235,80 @@ Spot Integration::Narrow(Spot s) const
     return out;
 }
 
-bool Integration::Piece(long double lo, long double hi, bool singular, long double& value,
-                        long double& error)
+// The integral over one box: the box times the range of f, and the midpoint rule with the
+// range of f'' for its remainder (h^3/24 f''), whichever is narrower. Rounding is covered by
+// widening each end by a few units of its last place.
+Interval BoxIntegral(const ParsedTerm& t, long double a, long double b)
 {
-    long double L1 = 0;
+    constexpr long double kInf = HUGE_VALL;
+    const long double h = b - a;
+    auto widen = [](Interval v) {
+        const long double slack = 8 * LDBL_EPSILON;
+        v.lo -= fabsl(v.lo) * slack + LDBL_TRUE_MIN;
+        v.hi += fabsl(v.hi) * slack + LDBL_TRUE_MIN;
+        return v;
+    };
+    const BoxJet box = JetOver(t, {a, b});
+    if (!box.smooth || !std::isfinite(box.f.lo) || !std::isfinite(box.f.hi))
+        return {-kInf, kInf};
+    Interval out = widen({h * box.f.lo, h * box.f.hi});
+    const BoxJet mid = JetNear(t, a + h / 2);
+    if (mid.smooth && std::isfinite(box.d2.lo) && std::isfinite(box.d2.hi)) {
+        const long double k = h * h * h / 24;
+        const Interval second = widen({h * mid.f.lo + k * box.d2.lo, h * mid.f.hi + k * box.d2.hi});
+        out.lo = std::max(out.lo, second.lo);
+        out.hi = std::min(out.hi, second.hi);
+    }
+    return out;
+}
+
+bool Integration::Enclose(long double lo, long double hi, long double width, Interval& out) const
+{
+    struct Box {
+        long double a, b;
+        Interval value;
+        bool operator<(const Box& o) const { return value.Width() < o.value.Width(); }
+    };
+    // The widest box is halved until the sum is narrow enough.
+    std::priority_queue<Box> boxes;
+    boxes.push({lo, hi, BoxIntegral(t_, lo, hi)});
+    long double total = boxes.top().value.Width();
+    long splits = 0;
+    while (!(total <= width) && splits < kEncloseBudget) {
+        const Box box = boxes.top();
+        const long double mid = box.a + (box.b - box.a) / 2;
+        if (!(mid > box.a && mid < box.b))
+            break;
+        boxes.pop();
+        const Box left{box.a, mid, BoxIntegral(t_, box.a, mid)};
+        const Box right{mid, box.b, BoxIntegral(t_, mid, box.b)};
+        total += left.value.Width() + right.value.Width() - box.value.Width();
+        if (!std::isfinite(total))
+            total = HUGE_VALL;
+        boxes.push(left);
+        boxes.push(right);
+        ++splits;
+    }
+    // The sum, with what rounding may add to it.
+    long double sumLo = 0, sumHi = 0, magnitude = 0;
+    const std::size_t n = boxes.size();
+    for (; !boxes.empty(); boxes.pop()) {
+        const Interval v = boxes.top().value;
+        if (!std::isfinite(v.lo) || !std::isfinite(v.hi))
+            return false;
+        sumLo += v.lo;
+        sumHi += v.hi;
+        magnitude += fabsl(v.lo) + fabsl(v.hi);
+    }
+    const long double slack = (long double)(n + 2) * LDBL_EPSILON * magnitude + LDBL_TRUE_MIN;
+    out = {sumLo - slack, sumHi + slack};
+    return true;
+}
+
+bool Integration::Piece(long double lo, long double hi, bool singular, long double& value,
+                        long double& error, long double& L1)
+{
+    L1 = 0;
     error = 0;
     auto f = [this](long double x) { return Value(x); };
     try {
@@ -297,6 +377,8 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
     // The pieces: between the bounds, the places where the term breaks (each narrowed to what
     // the enclosures can tell apart) and the zeros where the area changes its sign.
     long double error = 0;
+    // Only where nothing breaks can the boxes cover the whole range.
+    r.proven = spots_.empty();
     std::vector<Split> splits{{a_, false}};
     long double end = b_;
     bool endSingular = false;
@@ -344,19 +426,34 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
         const long double lo = splits[i].x, hi = splits[i + 1].x;
         if (!(hi > lo) || splits[i].gapAfter)
             continue;
-        if (!Piece(lo, hi, splits[i].singular || splits[i + 1].singular, value, e)) {
+        long double L1 = 0;
+        if (!Piece(lo, hi, splits[i].singular || splits[i + 1].singular, value, e, L1)) {
             r.message = "Das Integral l\xE4sst sich hier nicht berechnen.";
             return false;
         }
         error += e;
+        // The proof: boxes of f over the piece. A piece of a place the boxes cannot pass (the
+        // inside of a jump, a gap, the edge of the domain) leaves every digit an estimate.
+        Interval sure{value, value};
+        if (r.proven) {
+            const long double width = std::max(kEncloseWidth * L1, LDBL_MIN);
+            r.proven = Enclose(lo, hi, width, sure);
+            // The rule's value stands where the proof agrees with it.
+            if (r.proven && !sure.Contains(value))
+                value = sure.lo + sure.Width() / 2;
+        }
         r.integral += value;
+        r.integralLo += sure.lo;
+        r.integralHi += sure.hi;
         // Pieces of the same sign are one part of the area.
         if (!r.parts.empty() && (r.parts.back().value == 0 || value == 0
                                  || (r.parts.back().value > 0) == (value > 0))) {
             r.parts.back().to = hi;
             r.parts.back().value += value;
+            r.parts.back().lo += sure.lo;
+            r.parts.back().hi += sure.hi;
         } else {
-            r.parts.push_back({lo, hi, value});
+            r.parts.push_back({lo, hi, value, sure.lo, sure.hi});
         }
     }
     r.parts.erase(std::remove_if(r.parts.begin(), r.parts.end(),
@@ -366,8 +463,23 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
         r.parts.front().from = a_;
         r.parts.back().to = b_;
     }
-    for (const AreaPart& p : r.parts)
+    for (AreaPart& p : r.parts) {
         r.area += fabsl(p.value);
+        // The sums of the pieces' ends, widened by what their rounding may have cost.
+        const long double slack = 4 * LDBL_EPSILON * (fabsl(p.lo) + fabsl(p.hi));
+        p.lo -= slack;
+        p.hi += slack;
+        const Interval size = p.value >= 0 ? Interval{std::max(p.lo, 0.0L), p.hi}
+                                           : Interval{std::max(-p.hi, 0.0L), -p.lo};
+        r.areaLo += size.lo;
+        r.areaHi += size.hi;
+    }
+    const long double slack = 4 * LDBL_EPSILON * (fabsl(r.integralLo) + fabsl(r.integralHi) + r.areaHi)
+                              * (long double)(splits.size() + 1);
+    r.integralLo -= slack;
+    r.integralHi += slack;
+    r.areaLo = std::max(0.0L, r.areaLo - slack);
+    r.areaHi += slack;
     r.error = error;
     return true;
 }
@@ -387,6 +499,15 @@ std::string Number(long double v, long double error)
     if (fabsl(v) <= 2 * error)
         return "0";
     return IntegralNumber(v, std::max(1, DigitsFor(v, error)));
+}
+
+// Each value with the digits its enclosure proves, or the estimate's.
+std::string Number(const IntegralResult& r, long double v, long double lo, long double hi)
+{
+    if (!r.proven)
+        return Number(v, r.error);
+    const int digits = ProvenDigits(v, lo, hi);
+    return digits == 0 ? std::string("0") : IntegralNumber(v, digits);
 }
 
 } // namespace
@@ -414,7 +535,7 @@ IntegralResult ComputeIntegral(const std::string& f, long double from, long doub
     const std::string areaTerm = IsBlank(g) ? (IsBlank(f) ? std::string("0") : f)
                                             : DifferenceTerm(f, g);
     if (from == to) {
-        r.ok = true;
+        r.ok = r.proven = true;
         return r;
     }
     const long double a = std::min(from, to), b = std::max(from, to);
@@ -424,9 +545,20 @@ IntegralResult ComputeIntegral(const std::string& f, long double from, long doub
         r.integral = r.area = 0;
         return r;
     }
-    if (from > to)
+    if (from > to) {
         r.integral = -r.integral;
-    r.digits = std::min(DigitsFor(r.integral, r.error), DigitsFor(r.area, r.error));
+        std::swap(r.integralLo, r.integralHi);
+        r.integralLo = -r.integralLo;
+        r.integralHi = -r.integralHi;
+    }
+    // A proven 0 limits no digits.
+    auto proven = [](long double v, long double lo, long double hi) {
+        const int k = ProvenDigits(v, lo, hi);
+        return k == 0 ? 12 : k;
+    };
+    r.digits = r.proven ? std::min(proven(r.integral, r.integralLo, r.integralHi),
+                                   proven(r.area, r.areaLo, r.areaHi))
+                        : std::min(DigitsFor(r.integral, r.error), DigitsFor(r.area, r.error));
     // An answer worth reading has at least six certain digits of the area.
     if (r.area != 0 && DigitsFor(r.area, r.error) < 6) {
         r.message = "Das Integral l\xE4sst sich nicht genau genug berechnen.";
@@ -458,6 +590,24 @@ IntegralBounds DefaultIntegralBounds(const std::string& f, long double from, lon
         return fabsl(l - centre) < fabsl(r - centre);
     });
     return {std::min(zeros[0], zeros[1]), std::max(zeros[0], zeros[1])};
+}
+
+int ProvenDigits(long double v, long double lo, long double hi)
+{
+    if (!(lo <= v && v <= hi) || !std::isfinite(lo) || !std::isfinite(hi))
+        return 1;   // not an enclosure of v: nothing is proven
+    if (lo <= 0 && hi >= 0 && fabsl(v) <= hi - lo)
+        return 0;
+    for (int k = 12; k > 1; --k) {
+        // The rounding that IntegralNumber writes, and one unit of its last digit; what the
+        // computation of both may be off is far below the unit.
+        const long double unit = powl(10, floorl(log10l(fabsl(v))) - k + 1);
+        const long double shown = roundl(v / unit) * unit;
+        const long double margin = unit * 1e-3L;
+        if (lo >= shown - unit + margin && hi <= shown + unit - margin)
+            return k;
+    }
+    return 1;
 }
 
 std::string IntegralNumber(long double value, int digits)
@@ -498,10 +648,16 @@ std::vector<std::string> IntegralLines(const IntegralResult& r)
         return {r.message};
     std::vector<std::string> lines;
     lines.push_back("Integral von " + Place(r.from) + " bis " + Place(r.to) + ": "
-                    + Number(r.integral, r.error));
-    for (std::size_t i = 0; i < r.parts.size(); ++i)
-        lines.push_back("A" + std::to_string(i + 1) + " = " + Number(fabsl(r.parts[i].value), r.error)
-                        + " FE von " + Place(r.parts[i].from) + " bis " + Place(r.parts[i].to));
-    lines.push_back("A = " + Number(r.area, r.error) + " FE");
+                    + Number(r, r.integral, r.integralLo, r.integralHi));
+    for (std::size_t i = 0; i < r.parts.size(); ++i) {
+        const AreaPart& p = r.parts[i];
+        const long double size = fabsl(p.value);
+        const long double lo = p.value >= 0 ? p.lo : -p.hi, hi = p.value >= 0 ? p.hi : -p.lo;
+        lines.push_back("A" + std::to_string(i + 1) + " = " + Number(r, size, lo, hi) + " FE von "
+                        + Place(p.from) + " bis " + Place(p.to));
+    }
+    lines.push_back("A = " + Number(r, r.area, r.areaLo, r.areaHi) + " FE");
+    if (!r.proven)
+        lines.push_back("Die letzte Stelle ist gesch\xE4tzt.");
     return lines;
 }
