@@ -45,3 +45,8 @@ std::pair<QRect, QRect> ToolFrames(const ToolRoom& room, QSize points, QSize tab
     return {PlaceInBand(band, room.mainFrame, left, pw, points.height()),
             PlaceInBand(band, room.mainFrame, tableLeft, tw, table.height())};
 }
+
+QRect IntegralFrame(const ToolRoom& room, QSize size)
+{
+    return ToolFrames(room, size).first;
+}

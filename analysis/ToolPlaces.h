@@ -14,6 +14,7 @@ struct ToolRoom {
 // The outer sizes the two windows are made with, and the least they need to be of use.
 inline constexpr QSize kPointsSize{420, 330};
 inline constexpr QSize kTableSize{680, 440};
+inline constexpr QSize kIntegralSize{440, 300};
 inline constexpr int kToolMinWidth = 260;
 inline constexpr int kToolMinHeight = 150;
 inline constexpr int kToolTop = 270;    // below the main window's place (397 x 98 at 318, 163)
@@ -21,3 +22,5 @@ inline constexpr int kToolGap = 10;
 
 // The frames of the points window (first) and the table window (second).
 std::pair<QRect, QRect> ToolFrames(const ToolRoom& room, QSize points = kPointsSize, QSize table = kTableSize);
+// The integral window's frame: the points window's column, at its own size.
+QRect IntegralFrame(const ToolRoom& room, QSize size = kIntegralSize);

@@ -2,9 +2,13 @@
 // The pieces both analysis windows are made of.
 #include "platform/QtText.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <string>
+#include <vector>
 
 // Shown in a result memo while its work runs beside the drawing.
 inline QString BusyText() { return FromCp("wird berechnet \x85"); }
@@ -20,6 +24,29 @@ inline QPlainTextEdit* NewResultMemo(QWidget* parent)
     memo->setReadOnly(true);
     memo->setTabChangesFocus(true);
     return memo;
+}
+
+// A button of a window's panel that runs the window's handler with itself as the Sender.
+template <class Form>
+QPushButton* AddPanelButton(Form* form, QBoxLayout* row, QWidget* panel, const char* utf8,
+                            void (Form::*handler)(QObject*))
+{
+    auto* b = new QPushButton(QString::fromUtf8(utf8), panel);
+    b->setAutoDefault(true);
+    row->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, form, [form, b, handler] { (form->*handler)(b); });
+    return b;
+}
+
+// A memo's lines in code page 1252; none for an empty memo.
+inline std::vector<std::string> MemoLines(const QPlainTextEdit* memo)
+{
+    std::vector<std::string> lines;
+    if (memo->document()->isEmpty())
+        return lines;
+    for (const QString& l : memo->toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(ToCp(l));
+    return lines;
 }
 
 // A line of plain text above or below the memo.

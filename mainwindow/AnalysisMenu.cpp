@@ -2,6 +2,7 @@
 // reach the graph through.
 #include "mainwindow/Unit1.h"
 
+#include "analysis/IntegralWindow.h"
 #include "analysis/PointsWindow.h"
 #include "analysis/TableWindow.h"
 #include "analysis/ToolPlaces.h"
@@ -143,4 +144,17 @@ void TForm1::Wertetabelle1Click(QObject*)
         PlaceToolWindows(TableForm);
     TableForm->show();
     BringToFront(TableForm);
+}
+
+void TForm1::Integral1Click(QObject*)
+{
+    if (!IntegralForm)
+        IntegralForm = new TIntegralForm();
+    WatchSecantWindow();
+    if (!IntegralForm->isVisible())
+        SetOuterFrame(IntegralForm, IntegralFrame(
+            {AvailableArea(Form1), OuterFrame(Form1), Form4 && Form4->isVisible() ? OuterFrame(Form4) : QRect()}));
+    IntegralForm->show();
+    IntegralForm->Follow(Host().LastDrawing(), true);
+    BringToFront(IntegralForm);
 }

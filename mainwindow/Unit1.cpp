@@ -172,6 +172,7 @@ void TForm1::BuildMenu()
     Bespiel1 = item(Sekantenverfahren1, "Beispiel", &TForm1::Bespiel1Click);
     BesonderePunkte1 = item(Sekantenverfahren1, "Besondere Punkte ...", &TForm1::BesonderePunkte1Click);
     Wertetabelle1 = item(Sekantenverfahren1, "Wertetabelle ...", &TForm1::Wertetabelle1Click);
+    Integral1 = item(Sekantenverfahren1, "Integral ...", &TForm1::Integral1Click);
 }
 
 // ---- texts and the plot list ----

@@ -64,6 +64,7 @@ public:
     QAction* Bespiel1;
     QAction* BesonderePunkte1;
     QAction* Wertetabelle1;
+    QAction* Integral1;
 
     // The term box's text, code page 1252.
     std::string Term() const;
@@ -111,6 +112,7 @@ public:
     // Special points and table of values (analysis)
     void BesonderePunkte1Click(QObject* Sender);
     void Wertetabelle1Click(QObject* Sender);
+    void Integral1Click(QObject* Sender);
     // Printing and clipboard
     void Schaubilddrucken1Click(QObject* Sender);
     void SchaubildinZwischenablagefrWordetc1Click(QObject* Sender);
