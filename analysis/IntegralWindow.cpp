@@ -233,8 +233,12 @@ void TIntegralForm::Shade(bool on, bool renew)
     else
         Host().RemoveOverlay(kOverlay);
     shaded_ = on;
+    // The drawing command brings the main window forward; the keys stay where the user typed.
+    QWidget* keys = isVisible() && isActiveWindow() ? focusWidget() : nullptr;
     Host().Redraw(Host().LastDrawing().wholeList);
-    if (isVisible())
+    if (keys)
+        HoldFocus(keys);
+    else if (isVisible())
         BringToFront(this);
 }
 

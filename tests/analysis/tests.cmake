@@ -19,3 +19,5 @@ schaubild_test(intersections_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/
 schaubild_test(integral_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntegralTest.cpp)
 schaubild_test(tangent_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/TangentTest.cpp)
 schaubild_test(integral_window_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntegralWindowTest.cpp TIMEOUT 180)
+schaubild_command_test(integral_under_xvfb LABEL xvfb TIMEOUT 120
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_integral.sh $<TARGET_FILE:schaubild>)
