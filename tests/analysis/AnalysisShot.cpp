@@ -1,12 +1,17 @@
-// Not a test: starts the program's windows, draws a term and opens «Besondere Punkte» or
-// «Wertetabelle», so that a screenshot can show them.
-//   analysis_shot [punkte|markiert|tabelle] [TERM]
+// Not a test: starts the program's windows, draws a term and opens «Besondere Punkte»,
+// «Wertetabelle» or «Integral», so that a screenshot can show them. «integral» draws x^2 with
+// its tangent at 1 and shades the area from 0 to 1,5.
+//   analysis_shot [punkte|markiert|tabelle|integral] [TERM]
+#include "analysis/IntegralWindow.h"
 #include "analysis/PointsWindow.h"
 #include "analysis/TableWindow.h"
 #include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
+#include "platform/QtText.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
@@ -22,6 +27,16 @@ int main(int argc, char** argv)
     CreateAllForms();
     Form1->show();
     QTimer::singleShot(300, [=] {
+        if (what == "integral") {
+            Form1->PlotListAdd("2*x-1");
+            Form1->SetTerm("x^2");
+            Form1->CBAlle->setChecked(true);
+            Form1->Integral1Click(nullptr);
+            SetTextOf(IntegralForm->EVon, "0");
+            SetTextOf(IntegralForm->EBis, "1,5");
+            IntegralForm->BBerechnen->click();
+            return;
+        }
         Form1->SetTerm(term);
         Form1->Schaubild1Click(nullptr);
         if (what == "tabelle") {
