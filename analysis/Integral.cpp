@@ -30,10 +30,8 @@ constexpr std::size_t kMaxPlaces = 4000;
 constexpr long double kTolerance = 1e-16L;
 // Growth towards a place faster than 1/|x - c|^0.8 is taken for a pole.
 constexpr long double kPoleOrder = 0.8L;
-// Halvings of the boxes that prove a piece's enclosure, and how narrow it is asked to be
-// (relative to the integral of |f| over the piece): far below the 12th digit.
+// Halvings of the boxes that prove a piece's enclosure.
 constexpr long kEncloseBudget = 30000;
-constexpr long double kEncloseWidth = 3e-13L;
 
 std::string Place(long double x) { return FormatPattern(x, "0.######"); }
 
@@ -235,29 +233,32 @@ Spot Integration::Narrow(Spot s) const
     return out;
 }
 
-// The integral over one box: the box times the range of f, and the midpoint rule with the
-// range of f'' for its remainder (h^3/24 f''), whichever is narrower. Rounding is covered by
-// widening each end by a few units of its last place.
-Interval BoxIntegral(const ParsedTerm& t, long double a, long double b)
+// The integral over one box a ... b, from the enclosures of f and f' at its ends and of f''
+// over it: the trapezoid rule corrected by the ends' slopes, whose remainder is the integral of
+// K(t)·(f''(t) - c) with K(t) = h²/12 - t(h - t)/2 (K integrates to 0, so any c will do), at
+// most ∫|K| = 0.032075·h³ times half the width of f'' over the box. Else the box times the
+// range of f, which is also taken where it is narrower. Rounding is covered by widening each
+// end by a few units of its last place.
+Interval BoxIntegral(const BoxJet& box, const BoxJet& left, const BoxJet& right, long double a, long double b)
 {
     constexpr long double kInf = HUGE_VALL;
     const long double h = b - a;
     auto widen = [](Interval v) {
-        const long double slack = 8 * LDBL_EPSILON;
+        const long double slack = 16 * LDBL_EPSILON;
         v.lo -= fabsl(v.lo) * slack + LDBL_TRUE_MIN;
         v.hi += fabsl(v.hi) * slack + LDBL_TRUE_MIN;
         return v;
     };
-    const BoxJet box = JetOver(t, {a, b});
     if (!box.smooth || !std::isfinite(box.f.lo) || !std::isfinite(box.f.hi))
         return {-kInf, kInf};
     Interval out = widen({h * box.f.lo, h * box.f.hi});
-    const BoxJet mid = JetNear(t, a + h / 2);
-    if (mid.smooth && std::isfinite(box.d2.lo) && std::isfinite(box.d2.hi)) {
-        const long double k = h * h * h / 24;
-        const Interval second = widen({h * mid.f.lo + k * box.d2.lo, h * mid.f.hi + k * box.d2.hi});
-        out.lo = std::max(out.lo, second.lo);
-        out.hi = std::min(out.hi, second.hi);
+    if (left.smooth && right.smooth && std::isfinite(box.d2.lo) && std::isfinite(box.d2.hi)) {
+        const long double half = h / 2, k = h * h / 12;
+        const long double radius = 0.016038L * h * h * h * (box.d2.hi - box.d2.lo);
+        const Interval corrected = widen({half * (left.f.lo + right.f.lo) - k * (right.d1.hi - left.d1.lo) - radius,
+                                          half * (left.f.hi + right.f.hi) - k * (right.d1.lo - left.d1.hi) + radius});
+        out.lo = std::max(out.lo, corrected.lo);
+        out.hi = std::min(out.hi, corrected.hi);
     }
     return out;
 }
@@ -266,12 +267,16 @@ bool Integration::Enclose(long double lo, long double hi, long double width, Int
 {
     struct Box {
         long double a, b;
+        BoxJet left, right;   // at the ends
         Interval value;
         bool operator<(const Box& o) const { return value.Width() < o.value.Width(); }
     };
+    auto make = [this](long double a, long double b, const BoxJet& left, const BoxJet& right) {
+        return Box{a, b, left, right, BoxIntegral(JetOver(t_, {a, b}), left, right, a, b)};
+    };
     // The widest box is halved until the sum is narrow enough.
     std::priority_queue<Box> boxes;
-    boxes.push({lo, hi, BoxIntegral(t_, lo, hi)});
+    boxes.push(make(lo, hi, JetNear(t_, lo), JetNear(t_, hi)));
     long double total = boxes.top().value.Width();
     long splits = 0;
     while (!(total <= width) && splits < kEncloseBudget) {
@@ -280,8 +285,9 @@ bool Integration::Enclose(long double lo, long double hi, long double width, Int
         if (!(mid > box.a && mid < box.b))
             break;
         boxes.pop();
-        const Box left{box.a, mid, BoxIntegral(t_, box.a, mid)};
-        const Box right{mid, box.b, BoxIntegral(t_, mid, box.b)};
+        const BoxJet middle = JetNear(t_, mid);
+        const Box left = make(box.a, mid, box.left, middle);
+        const Box right = make(mid, box.b, middle, box.right);
         total += left.value.Width() + right.value.Width() - box.value.Width();
         if (!std::isfinite(total))
             total = HUGE_VALL;
@@ -421,6 +427,7 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
     std::stable_sort(splits.begin(), splits.end(),
                      [](const Split& l, const Split& r) { return l.x < r.x; });
 
+    const long double pieces = (long double)(splits.size() - 1);
     for (std::size_t i = 0; i + 1 < splits.size(); ++i) {
         long double value = 0, e = 0;
         const long double lo = splits[i].x, hi = splits[i + 1].x;
@@ -436,7 +443,10 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
         // inside of a jump, a gap, the edge of the domain) leaves every digit an estimate.
         Interval sure{value, value};
         if (r.proven) {
-            const long double width = std::max(kEncloseWidth * L1, LDBL_MIN);
+            // A quarter of a unit of the piece's 12th digit, shared among the pieces: the
+            // sum stays below a quarter unit of every part's and of the area's 12th digit.
+            const long double unit = L1 > 0 ? powl(10, floorl(log10l(L1)) - 11) : 0;
+            const long double width = std::max(unit / (4 * pieces), LDBL_MIN);
             r.proven = Enclose(lo, hi, width, sure);
             // The rule's value stands where the proof agrees with it.
             if (r.proven && !sure.Contains(value))

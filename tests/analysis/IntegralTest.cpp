@@ -72,7 +72,8 @@ TEST(Integral, ValuesKnownExactly)
             EXPECT_GE(r.integralHi, c.integral);
             EXPECT_LE(r.areaLo, c.area);
             EXPECT_GE(r.areaHi, c.area);
-            EXPECT_LE(r.areaHi - r.areaLo, 1e-12L * c.area);
+            // Below half a unit of the area's 12th digit.
+            EXPECT_LE(r.areaHi - r.areaLo, 0.5L * powl(10, floorl(log10l(c.area)) - 11));
             EXPECT_LE(r.integralLo, r.integral);
             EXPECT_GE(r.integralHi, r.integral);
         }
