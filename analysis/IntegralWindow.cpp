@@ -50,12 +50,7 @@ std::string BoundText(long double x) { return FormatPattern(x, "0.######"); }
 
 TIntegralForm::TIntegralForm(QWidget* parent) : QWidget(parent), work_(new TLatestWork(this))
 {
-    setWindowTitle(QStringLiteral("Integral"));
-    setFont(PixelFont("MS Sans Serif", 11));
-
-    Panel1 = new QFrame(this);
-    Panel1->setFont(PixelFont("Liberation Sans", 11));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1 = NewToolPanel(this, QStringLiteral("Integral"));
     auto* rows = new QVBoxLayout(Panel1);
     rows->setContentsMargins(2, 2, 2, 2);
     rows->setSpacing(2);

@@ -3,6 +3,7 @@
 #include "platform/QtText.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -24,6 +25,17 @@ inline QPlainTextEdit* NewResultMemo(QWidget* parent)
     memo->setReadOnly(true);
     memo->setTabChangesFocus(true);
     return memo;
+}
+
+// A tool window's title and face, and its raised panel of fields and buttons at the top.
+inline QFrame* NewToolPanel(QWidget* form, const QString& title)
+{
+    form->setWindowTitle(title);
+    form->setFont(PixelFont("MS Sans Serif", 11));
+    auto* panel = new QFrame(form);
+    panel->setFont(PixelFont("Liberation Sans", 11));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return panel;
 }
 
 // A button of a window's panel that runs the window's handler with itself as the Sender.

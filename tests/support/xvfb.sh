@@ -41,3 +41,30 @@ menu() {
   done
   true
 }
+
+# start_schaubild EXE LIST: a copy of the program in a temporary folder `work` (so that its list
+# file, the text LIST, lands there), on a private X server, with its main window up as `win` and
+# the keys; `app` and `xpid` are stopped and the folder removed when the script exits.
+start_schaubild() {
+  local tool
+  for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
+  done
+  work=$(mktemp -d)
+  xpid= app=
+  trap 'stop_schaubild' EXIT
+  cp "$1" "$work/schaubild"
+  printf '%s' "$2" > "$work/schaubild.ini"
+  start_xvfb
+  LC_ALL=C.UTF-8 "$work/schaubild" >"$work/out.log" 2>&1 &
+  app=$!
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1)
+  [ -n "$win" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
+  xdotool windowfocus --sync "$win"
+}
+stop_schaubild() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
