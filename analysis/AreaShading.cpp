@@ -13,11 +13,17 @@ namespace {
 constexpr int kPixelsPerSample = 2;
 constexpr long double kHeldAt = 6.5L;
 
-long double ValueOr0(const term::ParsedTerm& t, long double x)
+// The value at x; where the term is not defined there (1/wur(x) at 0, a bound of the part),
+// the value a hair towards `inside`, else 0.
+long double ValueNear(const term::ParsedTerm& t, long double x, long double inside)
 {
-    std::string message;
-    const long double v = t.Value(x, message);
-    return message.empty() && std::isfinite(v) ? v : 0;
+    for (const long double at : {x, x + (inside - x) * 1e-9L}) {
+        std::string message;
+        const long double v = t.Value(at, message);
+        if (message.empty() && std::isfinite(v))
+            return v;
+    }
+    return 0;
 }
 } // namespace
 
@@ -56,8 +62,9 @@ void PaintAreaShade(TCanvas& canvas, const OverlayFrame& frame, const AreaShade&
         for (int i = 0; i <= n; ++i) {
             const long double x = i == n ? to : from + (to - from) * i / n;
             const int column = int(MapX(width, scale.PositionOfX(x))) + frame.area.left;
-            top.push_back({column, row(ValueOr0(f, x))});
-            bottom.push_back({column, row(ValueOr0(g, x))});
+            const long double inside = from + (to - from) / 2;
+            top.push_back({column, row(ValueNear(f, x, inside))});
+            bottom.push_back({column, row(ValueNear(g, x, inside))});
         }
         top.insert(top.end(), bottom.rbegin(), bottom.rend());
         canvas.SetBrushColor(ShadeColor(frame.surface, part.value >= 0));
