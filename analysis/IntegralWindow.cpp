@@ -159,6 +159,10 @@ void TIntegralForm::Compute(bool defaults)
     const std::string f = CurveTerm(drawing_.texts.term);
     const std::string g = CBMit->currentIndex() > 0 ? others_[std::size_t(CBMit->currentIndex() - 1)] : "";
     Request request{drawing_.texts.term, f, g, defaults ? "" : TextOf(EVon), defaults ? "" : TextOf(EBis), defaults};
+    // The default bounds of this area are still being found: the fields are not filled yet.
+    if (!defaults && request_.defaults && work_->Busy() && request_.curve == request.curve && request_.f == f
+        && request_.g == g)
+        return;
     if (request == request_ && !work_->Busy()) {
         // The same values: only the shading may have to come back.
         Shade(WantShade());
