@@ -245,8 +245,8 @@ Interval BoxIntegral(const BoxJet& box, const BoxJet& left, const BoxJet& right,
     const long double h = b - a;
     auto widen = [](Interval v) {
         const long double slack = 16 * LDBL_EPSILON;
-        v.lo -= fabsl(v.lo) * slack + LDBL_TRUE_MIN;
-        v.hi += fabsl(v.hi) * slack + LDBL_TRUE_MIN;
+        v.lo -= fabsl(v.lo) * slack + LDBL_MIN;
+        v.hi += fabsl(v.hi) * slack + LDBL_MIN;
         return v;
     };
     if (!box.smooth || !std::isfinite(box.f.lo) || !std::isfinite(box.f.hi))
@@ -265,48 +265,54 @@ Interval BoxIntegral(const BoxJet& box, const BoxJet& left, const BoxJet& right,
 
 bool Integration::Enclose(long double lo, long double hi, long double width, Interval& out) const
 {
+    // The jets at the boxes' ends, each shared by two neighbours.
+    std::vector<BoxJet> ends{JetNear(t_, lo), JetNear(t_, hi)};
     struct Box {
         long double a, b;
-        BoxJet left, right;   // at the ends
+        std::size_t left, right;   // in `ends`
         Interval value;
-        bool operator<(const Box& o) const { return value.Width() < o.value.Width(); }
     };
-    auto make = [this](long double a, long double b, const BoxJet& left, const BoxJet& right) {
-        return Box{a, b, left, right, BoxIntegral(JetOver(t_, {a, b}), left, right, a, b)};
+    auto make = [&](long double a, long double b, std::size_t left, std::size_t right) {
+        return Box{a, b, left, right, BoxIntegral(JetOver(t_, {a, b}), ends[left], ends[right], a, b)};
     };
-    // The widest box is halved until the sum is narrow enough.
-    std::priority_queue<Box> boxes;
-    boxes.push(make(lo, hi, JetNear(t_, lo), JetNear(t_, hi)));
-    long double total = boxes.top().value.Width();
+    // The widest box is halved until the sum is narrow enough; the queue holds the widths and
+    // where the boxes are kept.
+    std::vector<Box> boxes{make(lo, hi, 0, 1)};
+    boxes.reserve(1024);
+    ends.reserve(1024);
+    std::priority_queue<std::pair<long double, std::size_t>> widest;
+    widest.push({boxes[0].value.Width(), 0});
+    long double total = boxes[0].value.Width();
     long splits = 0;
     while (!(total <= width) && splits < kEncloseBudget) {
-        const Box box = boxes.top();
+        const std::size_t i = widest.top().second;
+        const Box box = boxes[i];
         const long double mid = box.a + (box.b - box.a) / 2;
         if (!(mid > box.a && mid < box.b))
             break;
-        boxes.pop();
-        const BoxJet middle = JetNear(t_, mid);
-        const Box left = make(box.a, mid, box.left, middle);
-        const Box right = make(mid, box.b, middle, box.right);
-        total += left.value.Width() + right.value.Width() - box.value.Width();
+        widest.pop();
+        ends.push_back(JetNear(t_, mid));
+        boxes[i] = make(box.a, mid, box.left, ends.size() - 1);
+        boxes.push_back(make(mid, box.b, ends.size() - 1, box.right));
+        total += boxes[i].value.Width() + boxes.back().value.Width() - box.value.Width();
         if (!std::isfinite(total))
             total = HUGE_VALL;
-        boxes.push(left);
-        boxes.push(right);
+        widest.push({boxes[i].value.Width(), i});
+        widest.push({boxes.back().value.Width(), boxes.size() - 1});
         ++splits;
     }
     // The sum, with what rounding may add to it.
     long double sumLo = 0, sumHi = 0, magnitude = 0;
     const std::size_t n = boxes.size();
-    for (; !boxes.empty(); boxes.pop()) {
-        const Interval v = boxes.top().value;
+    for (const Box& box : boxes) {
+        const Interval v = box.value;
         if (!std::isfinite(v.lo) || !std::isfinite(v.hi))
             return false;
         sumLo += v.lo;
         sumHi += v.hi;
         magnitude += fabsl(v.lo) + fabsl(v.hi);
     }
-    const long double slack = (long double)(n + 2) * LDBL_EPSILON * magnitude + LDBL_TRUE_MIN;
+    const long double slack = (long double)(n + 2) * LDBL_EPSILON * magnitude + LDBL_MIN;
     out = {sumLo - slack, sumHi + slack};
     return true;
 }
