@@ -417,8 +417,17 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
         r.message = "Zu viele Nullstellen: die Fl\xE4" "che l\xE4sst sich nicht in Teile zerlegen.";
         return false;
     }
-    if (zeros.zeroEverywhere)
-        return true;   // the integral and every part are 0
+    if (zeros.zeroEverywhere) {
+        // The integral and every part are 0 up to rounding; proven where one box holds 0.
+        if (r.proven) {
+            const Interval whole = BoxIntegral(JetOver(t_, {a_, b_}), JetNear(t_, a_), JetNear(t_, b_), a_, b_);
+            r.proven = whole.Contains(0);
+            r.integralLo = std::min(whole.lo, 0.0L);
+            r.integralHi = std::max(whole.hi, 0.0L);
+            r.areaHi = std::max(-r.integralLo, r.integralHi);
+        }
+        return true;
+    }
     for (const SpecialPoint& p : zeros.points) {
         // Zeros bound the parts; the other points only help the rule see narrow peaks.
         if (p.kind == PointKind::YIntercept)

@@ -73,7 +73,7 @@ TEST(Integral, ValuesKnownExactly)
             EXPECT_LE(r.areaLo, c.area);
             EXPECT_GE(r.areaHi, c.area);
             // Below half a unit of the area's 12th digit.
-            EXPECT_LE(r.areaHi - r.areaLo, 0.5L * powl(10, floorl(log10l(c.area)) - 11));
+            EXPECT_LE(r.areaHi - r.areaLo, c.area > 0 ? 0.5L * powl(10, floorl(log10l(c.area)) - 11) : 1e-300L);
             EXPECT_LE(r.integralLo, r.integral);
             EXPECT_GE(r.integralHi, r.integral);
         }
