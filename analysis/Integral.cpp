@@ -263,6 +263,38 @@ Interval BoxIntegral(const BoxJet& box, const BoxJet& left, const BoxJet& right,
     return out;
 }
 
+// The same from the Taylor coefficients of a term of powers and quotients: the corrected
+// trapezoid rule errs by exactly h^5/720·f(t) for some t in the box, and f/24 is the
+// fourth coefficient. Where the ends' enclosures are missing, the box times the range of f.
+Interval TaylorBoxIntegral(const BoxTaylor& box, const BoxJet& left, const BoxJet& right,
+                           long double a, long double b)
+{
+    const long double h = b - a;
+    const long double slack = 32 * LDBL_EPSILON;
+    auto widen = [slack](Interval v, long double magnitude) {
+        return Interval{v.lo - (magnitude * slack + LDBL_MIN), v.hi + (magnitude * slack + LDBL_MIN)};
+    };
+    Interval out = widen({h * box.c[0].lo, h * box.c[0].hi}, h * (fabsl(box.c[0].lo) + fabsl(box.c[0].hi)));
+    if (!left.smooth || !right.smooth)
+        return out;
+    const long double half = h / 2, k = h * h / 12;
+    const long double sumLo = half * (left.f.lo + right.f.lo), sumHi = half * (left.f.hi + right.f.hi);
+    const long double slopeLo = k * (right.d1.lo - left.d1.hi), slopeHi = k * (right.d1.hi - left.d1.lo);
+    const long double q = h * h * h * h * h / 30;
+    const long double restLo = q * box.c[4].lo, restHi = q * box.c[4].hi;
+    const long double magnitude = fabsl(sumLo) + fabsl(sumHi) + fabsl(slopeLo) + fabsl(slopeHi)
+                                  + fabsl(restLo) + fabsl(restHi);
+    const Interval trapezoid = widen({sumLo - slopeHi, sumHi - slopeLo}, magnitude);
+    // Its remainder from the spread of f'' (see BoxIntegral), which may be the narrower.
+    const long double radius = 0.032076L * h * h * h * (box.c[2].hi - box.c[2].lo) * (1 + slack);
+    const Interval fourth{trapezoid.lo + restLo, trapezoid.hi + restHi};
+    const Interval second{trapezoid.lo - radius, trapezoid.hi + radius};
+    const Interval rounded = widen({std::max(fourth.lo, second.lo), std::min(fourth.hi, second.hi)}, magnitude);
+    out.lo = std::max(out.lo, rounded.lo);
+    out.hi = std::min(out.hi, rounded.hi);
+    return out;
+}
+
 bool Integration::Enclose(long double lo, long double hi, long double width, Interval& out) const
 {
     // The jets at the boxes' ends, each shared by two neighbours.
@@ -272,7 +304,14 @@ bool Integration::Enclose(long double lo, long double hi, long double width, Int
         std::size_t left, right;   // in `ends`
         Interval value;
     };
+    // Terms of powers and quotients have Taylor coefficients to the fourth.
+    const bool taylor = TaylorOver(t_, {lo, hi}).known;
     auto make = [&](long double a, long double b, std::size_t left, std::size_t right) {
+        if (taylor) {
+            const BoxTaylor box = TaylorOver(t_, {a, b});
+            if (box.smooth)
+                return Box{a, b, left, right, TaylorBoxIntegral(box, ends[left], ends[right], a, b)};
+        }
         return Box{a, b, left, right, BoxIntegral(JetOver(t_, {a, b}), ends[left], ends[right], a, b)};
     };
     // The widest box is halved until the sum is narrow enough; the queue holds the widths and

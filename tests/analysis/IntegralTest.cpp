@@ -35,6 +35,11 @@ TEST(Integral, ValuesKnownExactly)
         // x^2 - x is negative between 0 and 1.
         {"x^2", "x", "0", "1", -1.0L / 6, 1.0L / 6, true},
         {"x^3", "", "-2", "2", 0, 8, true},
+        // Powers and quotients, proven with their fourth derivative: 2^6/6, 2/5 and 1 - 1/2.
+        {"x^5", "", "0", "2", 32.0L / 3, 32.0L / 3, true},
+        {"x^4", "", "-1", "1", 0.4L, 0.4L, true},
+        {"1/x^2", "", "1", "2", 0.5L, 0.5L, true},
+        {"(x^2-1)/(x^2+1)", "", "-1", "1", 2 - kPi, kPi - 2, true},
         // Improper integrals that converge: at a bound and inside.
         {"1/wur(x)", "", "0", "1", 2, 2, false},
         {"ln(abs(x))", "", "-1", "1", -2, 2, false},
