@@ -10,9 +10,11 @@
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <queue>
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr std::size_t kMaxPlaces = 4000;
 constexpr long double kTolerance = 1e-16L;
 // Growth towards a place faster than 1/|x - c|^0.8 is taken for a pole.
 constexpr long double kPoleOrder = 0.8L;
+// Halvings of the boxes that prove a piece's enclosure.
+constexpr long kEncloseBudget = 30000;
 
 std::string Place(long double x) { return FormatPattern(x, "0.######"); }
 
@@ -79,7 +83,11 @@ private:
     bool OneSign(long double lo, long double hi) const;
     // The place narrowed to the first and the last point where the term is not smooth.
     Spot Narrow(Spot s) const;
-    bool Piece(long double lo, long double hi, bool singular, long double& value, long double& error);
+    bool Piece(long double lo, long double hi, bool singular, long double& value, long double& error,
+               long double& L1);
+    // A proven enclosure of the integral over lo ... hi, at most `width` wide if the boxes
+    // allow; false where no enclosure can be had (a singularity the boxes cannot pass).
+    bool Enclose(long double lo, long double hi, long double width, Interval& out) const;
 
     const ParsedTerm& t_;
     long double a_, b_;
@@ -225,10 +233,133 @@ Spot Integration::Narrow(Spot s) const
     return out;
 }
 
-bool Integration::Piece(long double lo, long double hi, bool singular, long double& value,
-                        long double& error)
+// The integral over one box a ... b, from the enclosures of f and f' at its ends and of f''
+// over it: the trapezoid rule corrected by the ends' slopes, whose remainder is the integral of
+// K(t)·(f''(t) - c) with K(t) = h²/12 - t(h - t)/2 (K integrates to 0, so any c will do), at
+// most ∫|K| = 0.032075·h³ times half the width of f'' over the box. Else the box times the
+// range of f, which is also taken where it is narrower. Rounding is covered by widening each
+// end by a few units of its last place.
+Interval BoxIntegral(const BoxJet& box, const BoxJet& left, const BoxJet& right, long double a, long double b)
 {
-    long double L1 = 0;
+    constexpr long double kInf = HUGE_VALL;
+    const long double h = b - a;
+    auto widen = [](Interval v) {
+        const long double slack = 16 * LDBL_EPSILON;
+        v.lo -= fabsl(v.lo) * slack + LDBL_MIN;
+        v.hi += fabsl(v.hi) * slack + LDBL_MIN;
+        return v;
+    };
+    if (!box.smooth || !std::isfinite(box.f.lo) || !std::isfinite(box.f.hi))
+        return {-kInf, kInf};
+    Interval out = widen({h * box.f.lo, h * box.f.hi});
+    if (left.smooth && right.smooth && std::isfinite(box.d2.lo) && std::isfinite(box.d2.hi)) {
+        const long double half = h / 2, k = h * h / 12;
+        const long double radius = 0.016038L * h * h * h * (box.d2.hi - box.d2.lo);
+        const Interval corrected = widen({half * (left.f.lo + right.f.lo) - k * (right.d1.hi - left.d1.lo) - radius,
+                                          half * (left.f.hi + right.f.hi) - k * (right.d1.lo - left.d1.hi) + radius});
+        out.lo = std::max(out.lo, corrected.lo);
+        out.hi = std::min(out.hi, corrected.hi);
+    }
+    return out;
+}
+
+// The same from the Taylor coefficients of a term of powers and quotients: the corrected
+// trapezoid rule errs by exactly h^5/720·f(t) for some t in the box, and f/24 is the
+// fourth coefficient. Where the ends' enclosures are missing, the box times the range of f.
+Interval TaylorBoxIntegral(const BoxTaylor& box, const BoxJet& left, const BoxJet& right,
+                           long double a, long double b)
+{
+    const long double h = b - a;
+    const long double slack = 32 * LDBL_EPSILON;
+    auto widen = [slack](Interval v, long double magnitude) {
+        return Interval{v.lo - (magnitude * slack + LDBL_MIN), v.hi + (magnitude * slack + LDBL_MIN)};
+    };
+    Interval out = widen({h * box.c[0].lo, h * box.c[0].hi}, h * (fabsl(box.c[0].lo) + fabsl(box.c[0].hi)));
+    if (!left.smooth || !right.smooth)
+        return out;
+    const long double half = h / 2, k = h * h / 12;
+    const long double sumLo = half * (left.f.lo + right.f.lo), sumHi = half * (left.f.hi + right.f.hi);
+    const long double slopeLo = k * (right.d1.lo - left.d1.hi), slopeHi = k * (right.d1.hi - left.d1.lo);
+    const long double q = h * h * h * h * h / 30;
+    const long double restLo = q * box.c[4].lo, restHi = q * box.c[4].hi;
+    const long double magnitude = fabsl(sumLo) + fabsl(sumHi) + fabsl(slopeLo) + fabsl(slopeHi)
+                                  + fabsl(restLo) + fabsl(restHi);
+    const Interval trapezoid = widen({sumLo - slopeHi, sumHi - slopeLo}, magnitude);
+    // Its remainder from the spread of f'' (see BoxIntegral), which may be the narrower.
+    const long double radius = 0.032076L * h * h * h * (box.c[2].hi - box.c[2].lo) * (1 + slack);
+    const Interval fourth{trapezoid.lo + restLo, trapezoid.hi + restHi};
+    const Interval second{trapezoid.lo - radius, trapezoid.hi + radius};
+    const Interval rounded = widen({std::max(fourth.lo, second.lo), std::min(fourth.hi, second.hi)}, magnitude);
+    out.lo = std::max(out.lo, rounded.lo);
+    out.hi = std::min(out.hi, rounded.hi);
+    return out;
+}
+
+bool Integration::Enclose(long double lo, long double hi, long double width, Interval& out) const
+{
+    // The jets at the boxes' ends, each shared by two neighbours.
+    std::vector<BoxJet> ends{JetNear(t_, lo), JetNear(t_, hi)};
+    struct Box {
+        long double a, b;
+        std::size_t left, right;   // in `ends`
+        Interval value;
+    };
+    // Terms of powers and quotients have Taylor coefficients to the fourth.
+    const bool taylor = TaylorOver(t_, {lo, hi}).known;
+    auto make = [&](long double a, long double b, std::size_t left, std::size_t right) {
+        if (taylor) {
+            const BoxTaylor box = TaylorOver(t_, {a, b});
+            if (box.smooth)
+                return Box{a, b, left, right, TaylorBoxIntegral(box, ends[left], ends[right], a, b)};
+        }
+        return Box{a, b, left, right, BoxIntegral(JetOver(t_, {a, b}), ends[left], ends[right], a, b)};
+    };
+    // The widest box is halved until the sum is narrow enough; the queue holds the widths and
+    // where the boxes are kept.
+    std::vector<Box> boxes{make(lo, hi, 0, 1)};
+    boxes.reserve(1024);
+    ends.reserve(1024);
+    std::priority_queue<std::pair<long double, std::size_t>> widest;
+    widest.push({boxes[0].value.Width(), 0});
+    long double total = boxes[0].value.Width();
+    long splits = 0;
+    while (!(total <= width) && splits < kEncloseBudget) {
+        const std::size_t i = widest.top().second;
+        const Box box = boxes[i];
+        const long double mid = box.a + (box.b - box.a) / 2;
+        if (!(mid > box.a && mid < box.b))
+            break;
+        widest.pop();
+        ends.push_back(JetNear(t_, mid));
+        boxes[i] = make(box.a, mid, box.left, ends.size() - 1);
+        boxes.push_back(make(mid, box.b, ends.size() - 1, box.right));
+        total += boxes[i].value.Width() + boxes.back().value.Width() - box.value.Width();
+        if (!std::isfinite(total))
+            total = HUGE_VALL;
+        widest.push({boxes[i].value.Width(), i});
+        widest.push({boxes.back().value.Width(), boxes.size() - 1});
+        ++splits;
+    }
+    // The sum, with what rounding may add to it.
+    long double sumLo = 0, sumHi = 0, magnitude = 0;
+    const std::size_t n = boxes.size();
+    for (const Box& box : boxes) {
+        const Interval v = box.value;
+        if (!std::isfinite(v.lo) || !std::isfinite(v.hi))
+            return false;
+        sumLo += v.lo;
+        sumHi += v.hi;
+        magnitude += fabsl(v.lo) + fabsl(v.hi);
+    }
+    const long double slack = (long double)(n + 2) * LDBL_EPSILON * magnitude + LDBL_MIN;
+    out = {sumLo - slack, sumHi + slack};
+    return true;
+}
+
+bool Integration::Piece(long double lo, long double hi, bool singular, long double& value,
+                        long double& error, long double& L1)
+{
+    L1 = 0;
     error = 0;
     auto f = [this](long double x) { return Value(x); };
     try {
@@ -297,6 +428,8 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
     // The pieces: between the bounds, the places where the term breaks (each narrowed to what
     // the enclosures can tell apart) and the zeros where the area changes its sign.
     long double error = 0;
+    // Only where nothing breaks can the boxes cover the whole range.
+    r.proven = spots_.empty();
     std::vector<Split> splits{{a_, false}};
     long double end = b_;
     bool endSingular = false;
@@ -323,8 +456,17 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
         r.message = "Zu viele Nullstellen: die Fl\xE4" "che l\xE4sst sich nicht in Teile zerlegen.";
         return false;
     }
-    if (zeros.zeroEverywhere)
-        return true;   // the integral and every part are 0
+    if (zeros.zeroEverywhere) {
+        // The integral and every part are 0 up to rounding; proven where one box holds 0.
+        if (r.proven) {
+            const Interval whole = BoxIntegral(JetOver(t_, {a_, b_}), JetNear(t_, a_), JetNear(t_, b_), a_, b_);
+            r.proven = whole.Contains(0);
+            r.integralLo = std::min(whole.lo, 0.0L);
+            r.integralHi = std::max(whole.hi, 0.0L);
+            r.areaHi = std::max(-r.integralLo, r.integralHi);
+        }
+        return true;
+    }
     for (const SpecialPoint& p : zeros.points) {
         // Zeros bound the parts; the other points only help the rule see narrow peaks.
         if (p.kind == PointKind::YIntercept)
@@ -339,24 +481,43 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
     std::stable_sort(splits.begin(), splits.end(),
                      [](const Split& l, const Split& r) { return l.x < r.x; });
 
+    const long double pieces = (long double)(splits.size() - 1);
     for (std::size_t i = 0; i + 1 < splits.size(); ++i) {
         long double value = 0, e = 0;
         const long double lo = splits[i].x, hi = splits[i + 1].x;
         if (!(hi > lo) || splits[i].gapAfter)
             continue;
-        if (!Piece(lo, hi, splits[i].singular || splits[i + 1].singular, value, e)) {
+        long double L1 = 0;
+        if (!Piece(lo, hi, splits[i].singular || splits[i + 1].singular, value, e, L1)) {
             r.message = "Das Integral l\xE4sst sich hier nicht berechnen.";
             return false;
         }
         error += e;
+        // The proof: boxes of f over the piece. A piece of a place the boxes cannot pass (the
+        // inside of a jump, a gap, the edge of the domain) leaves every digit an estimate.
+        Interval sure{value, value};
+        if (r.proven) {
+            // A quarter of a unit of the piece's 12th digit, shared among the pieces: the
+            // sum stays below a quarter unit of every part's and of the area's 12th digit.
+            const long double unit = L1 > 0 ? powl(10, floorl(log10l(L1)) - 11) : 0;
+            const long double width = std::max(unit / (4 * pieces), LDBL_MIN);
+            r.proven = Enclose(lo, hi, width, sure);
+            // The rule's value stands where the proof agrees with it.
+            if (r.proven && !sure.Contains(value))
+                value = sure.lo + sure.Width() / 2;
+        }
         r.integral += value;
+        r.integralLo += sure.lo;
+        r.integralHi += sure.hi;
         // Pieces of the same sign are one part of the area.
         if (!r.parts.empty() && (r.parts.back().value == 0 || value == 0
                                  || (r.parts.back().value > 0) == (value > 0))) {
             r.parts.back().to = hi;
             r.parts.back().value += value;
+            r.parts.back().lo += sure.lo;
+            r.parts.back().hi += sure.hi;
         } else {
-            r.parts.push_back({lo, hi, value});
+            r.parts.push_back({lo, hi, value, sure.lo, sure.hi});
         }
     }
     r.parts.erase(std::remove_if(r.parts.begin(), r.parts.end(),
@@ -366,8 +527,23 @@ bool Integration::Run(IntegralResult& r, const std::string& areaTerm)
         r.parts.front().from = a_;
         r.parts.back().to = b_;
     }
-    for (const AreaPart& p : r.parts)
+    for (AreaPart& p : r.parts) {
         r.area += fabsl(p.value);
+        // The sums of the pieces' ends, widened by what their rounding may have cost.
+        const long double slack = 4 * LDBL_EPSILON * (fabsl(p.lo) + fabsl(p.hi));
+        p.lo -= slack;
+        p.hi += slack;
+        const Interval size = p.value >= 0 ? Interval{std::max(p.lo, 0.0L), p.hi}
+                                           : Interval{std::max(-p.hi, 0.0L), -p.lo};
+        r.areaLo += size.lo;
+        r.areaHi += size.hi;
+    }
+    const long double slack = 4 * LDBL_EPSILON * (fabsl(r.integralLo) + fabsl(r.integralHi) + r.areaHi)
+                              * (long double)(splits.size() + 1);
+    r.integralLo -= slack;
+    r.integralHi += slack;
+    r.areaLo = std::max(0.0L, r.areaLo - slack);
+    r.areaHi += slack;
     r.error = error;
     return true;
 }
@@ -387,6 +563,15 @@ std::string Number(long double v, long double error)
     if (fabsl(v) <= 2 * error)
         return "0";
     return IntegralNumber(v, std::max(1, DigitsFor(v, error)));
+}
+
+// Each value with the digits its enclosure proves, or the estimate's.
+std::string Number(const IntegralResult& r, long double v, long double lo, long double hi)
+{
+    if (!r.proven)
+        return Number(v, r.error);
+    const int digits = ProvenDigits(v, lo, hi);
+    return digits == 0 ? std::string("0") : IntegralNumber(v, digits);
 }
 
 } // namespace
@@ -414,7 +599,7 @@ IntegralResult ComputeIntegral(const std::string& f, long double from, long doub
     const std::string areaTerm = IsBlank(g) ? (IsBlank(f) ? std::string("0") : f)
                                             : DifferenceTerm(f, g);
     if (from == to) {
-        r.ok = true;
+        r.ok = r.proven = true;
         return r;
     }
     const long double a = std::min(from, to), b = std::max(from, to);
@@ -424,9 +609,20 @@ IntegralResult ComputeIntegral(const std::string& f, long double from, long doub
         r.integral = r.area = 0;
         return r;
     }
-    if (from > to)
+    if (from > to) {
         r.integral = -r.integral;
-    r.digits = std::min(DigitsFor(r.integral, r.error), DigitsFor(r.area, r.error));
+        std::swap(r.integralLo, r.integralHi);
+        r.integralLo = -r.integralLo;
+        r.integralHi = -r.integralHi;
+    }
+    // A proven 0 limits no digits.
+    auto proven = [](long double v, long double lo, long double hi) {
+        const int k = ProvenDigits(v, lo, hi);
+        return k == 0 ? 12 : k;
+    };
+    r.digits = r.proven ? std::min(proven(r.integral, r.integralLo, r.integralHi),
+                                   proven(r.area, r.areaLo, r.areaHi))
+                        : std::min(DigitsFor(r.integral, r.error), DigitsFor(r.area, r.error));
     // An answer worth reading has at least six certain digits of the area.
     if (r.area != 0 && DigitsFor(r.area, r.error) < 6) {
         r.message = "Das Integral l\xE4sst sich nicht genau genug berechnen.";
@@ -458,6 +654,24 @@ IntegralBounds DefaultIntegralBounds(const std::string& f, long double from, lon
         return fabsl(l - centre) < fabsl(r - centre);
     });
     return {std::min(zeros[0], zeros[1]), std::max(zeros[0], zeros[1])};
+}
+
+int ProvenDigits(long double v, long double lo, long double hi)
+{
+    if (!(lo <= v && v <= hi) || !std::isfinite(lo) || !std::isfinite(hi))
+        return 1;   // not an enclosure of v: nothing is proven
+    if (lo <= 0 && hi >= 0 && fabsl(v) <= hi - lo)
+        return 0;
+    for (int k = 12; k > 1; --k) {
+        // The rounding that IntegralNumber writes, and one unit of its last digit; what the
+        // computation of both may be off is far below the unit.
+        const long double unit = powl(10, floorl(log10l(fabsl(v))) - k + 1);
+        const long double shown = roundl(v / unit) * unit;
+        const long double margin = unit * 1e-3L;
+        if (lo >= shown - unit + margin && hi <= shown + unit - margin)
+            return k;
+    }
+    return 1;
 }
 
 std::string IntegralNumber(long double value, int digits)
@@ -498,10 +712,16 @@ std::vector<std::string> IntegralLines(const IntegralResult& r)
         return {r.message};
     std::vector<std::string> lines;
     lines.push_back("Integral von " + Place(r.from) + " bis " + Place(r.to) + ": "
-                    + Number(r.integral, r.error));
-    for (std::size_t i = 0; i < r.parts.size(); ++i)
-        lines.push_back("A" + std::to_string(i + 1) + " = " + Number(fabsl(r.parts[i].value), r.error)
-                        + " FE von " + Place(r.parts[i].from) + " bis " + Place(r.parts[i].to));
-    lines.push_back("A = " + Number(r.area, r.error) + " FE");
+                    + Number(r, r.integral, r.integralLo, r.integralHi));
+    for (std::size_t i = 0; i < r.parts.size(); ++i) {
+        const AreaPart& p = r.parts[i];
+        const long double size = fabsl(p.value);
+        const long double lo = p.value >= 0 ? p.lo : -p.hi, hi = p.value >= 0 ? p.hi : -p.lo;
+        lines.push_back("A" + std::to_string(i + 1) + " = " + Number(r, size, lo, hi) + " FE von "
+                        + Place(p.from) + " bis " + Place(p.to));
+    }
+    lines.push_back("A = " + Number(r, r.area, r.areaLo, r.areaHi) + " FE");
+    if (!r.proven)
+        lines.push_back("Die letzte Stelle ist gesch\xE4tzt.");
     return lines;
 }

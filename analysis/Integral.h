@@ -11,6 +11,7 @@
 // jump where the sign changes).
 struct AreaPart {
     long double from, to, value;
+    long double lo = 0, hi = 0;   // where the true value lies, if the result is proven
 };
 
 struct IntegralResult {
@@ -23,7 +24,11 @@ struct IntegralResult {
     long double area = 0;       // the sum of |value| over the parts
     long double error = 0;      // estimated error of the integral and of the area
     std::vector<AreaPart> parts;   // in order of x
-    int digits = 12;            // significant digits the error allows (at most 12)
+    int digits = 12;            // significant digits shown, all certain when proven (at most 12)
+    // Enclosures by boxes of f: the true integral and area lie inside. Without them (a jump, a
+    // gap or a singularity inside or at a bound), the digits rest on the error estimate.
+    bool proven = false;
+    long double integralLo = 0, integralHi = 0, areaLo = 0, areaHi = 0;
 };
 
 // ∫ (f - g) dx from `from` to `to`; g blank: with the x-axis. Integrable singularities at the
@@ -40,10 +45,15 @@ struct IntegralBounds {
 IntegralBounds DefaultIntegralBounds(const std::string& f, long double from, long double to,
                                      const std::string& g = "");
 
+// The most significant digits (at most 12) of v whose rounding leaves every value of lo ... hi
+// within one unit of the last digit; 0 where the enclosure holds 0 and v is within its width.
+int ProvenDigits(long double v, long double lo, long double hi);
+
 // A value with at most `digits` significant digits, trailing zeros dropped, the decimal mark
 // of SetDecimalMark: "1,33333333333", "2", "-1,5E-20".
 std::string IntegralNumber(long double value, int digits = 12);
 
 // What the window shows: «Integral von 0 bis 3,141593: 2», then «A1 = 2 FE von 0 bis
-// 3,141593» for each part and «A = 2 FE»; or the message.
+// 3,141593» for each part and «A = 2 FE», and a note when the last digits are estimated; or
+// the message.
 std::vector<std::string> IntegralLines(const IntegralResult& result);

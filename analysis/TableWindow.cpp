@@ -116,12 +116,7 @@ void TTableForm::ShowTitle()
 
 std::vector<std::string> TTableForm::Lines() const
 {
-    std::vector<std::string> lines;
-    if (Memo1->document()->isEmpty())
-        return lines;
-    for (const QString& l : Memo1->toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(ToCp(l));
-    return lines;
+    return MemoLines(Memo1);
 }
 
 void TTableForm::BBerechnenClick(QObject*)

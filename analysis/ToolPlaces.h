@@ -17,6 +17,7 @@ inline constexpr QSize kPointsSize{420, 330};
 inline constexpr QSize kTableSize{680, 440};
 inline constexpr QSize kIntersectionsSize{420, 220};
 inline constexpr QSize kTangentSize{420, 180};
+inline constexpr QSize kIntegralSize{440, 300};
 inline constexpr int kToolMinWidth = 260;
 inline constexpr int kToolMinHeight = 150;
 inline constexpr int kToolTop = 270;    // below the main window's place (397 x 98 at 318, 163)

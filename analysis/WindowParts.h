@@ -5,6 +5,8 @@
 #include "rendering/PictureScale.h"
 #include "rendering/ToolHost.h"
 
+#include <QBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -32,6 +34,40 @@ inline QPlainTextEdit* NewResultMemo(QWidget* parent)
     memo->setReadOnly(true);
     memo->setTabChangesFocus(true);
     return memo;
+}
+
+// A tool window's title and face, and its raised panel of fields and buttons at the top.
+inline QFrame* NewToolPanel(QWidget* form, const QString& title)
+{
+    form->setWindowTitle(title);
+    form->setFont(PixelFont("MS Sans Serif", 11));
+    auto* panel = new QFrame(form);
+    panel->setFont(PixelFont("Liberation Sans", 11));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return panel;
+}
+
+// A button of a window's panel that runs the window's handler with itself as the Sender.
+template <class Form>
+QPushButton* AddPanelButton(Form* form, QBoxLayout* row, QWidget* panel, const char* utf8,
+                            void (Form::*handler)(QObject*))
+{
+    auto* b = new QPushButton(QString::fromUtf8(utf8), panel);
+    b->setAutoDefault(true);
+    row->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, form, [form, b, handler] { (form->*handler)(b); });
+    return b;
+}
+
+// A memo's lines in code page 1252; none for an empty memo.
+inline std::vector<std::string> MemoLines(const QPlainTextEdit* memo)
+{
+    std::vector<std::string> lines;
+    if (memo->document()->isEmpty())
+        return lines;
+    for (const QString& l : memo->toPlainText().split(QLatin1Char('\n')))
+        lines.push_back(ToCp(l));
+    return lines;
 }
 
 // A line of plain text above or below the memo.

@@ -581,6 +581,110 @@ BoxJet JetOver(const ParsedTerm& t, Interval box, int forceAt, long double force
   return out;
 }
 
+namespace {
+
+// Taylor coefficients over a box: c[k] = f^(k)/k!.
+struct T {
+  I c[5];
+};
+
+T TConst(I v) { return {{v, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}; }
+bool TIsConst(const T& a) {
+  for (int k = 1; k < 5; ++k)
+    if (!Zero(a.c[k])) return false;
+  return true;
+}
+T TMul(const T& a, const T& b) {
+  T r;
+  for (int k = 0; k < 5; ++k) {
+    I s{0, 0};
+    for (int i = 0; i <= k; ++i) s = Add(s, Mul(a.c[i], b.c[k - i]));
+    r.c[k] = s;
+  }
+  return r;
+}
+// b.c[0] must not hold 0.
+T TDiv(const T& a, const T& b) {
+  T q;
+  for (int k = 0; k < 5; ++k) {
+    I s = a.c[k];
+    for (int i = 1; i <= k; ++i) s = Sub(s, Mul(b.c[i], q.c[k - i]));
+    q.c[k] = Div(s, b.c[0]);
+  }
+  return q;
+}
+T TPow(const T& a, long n) {
+  T p = TConst({1, 1}), base = a;
+  bool first = true;
+  while (n > 0) {
+    if (n & 1) {
+      p = first ? base : TMul(p, base);
+      first = false;
+    }
+    n >>= 1;
+    if (n > 0) base = TMul(base, base);
+  }
+  return p;
+}
+
+}  // namespace
+
+BoxTaylor TaylorOver(const ParsedTerm& t, Interval box) {
+  BoxTaylor out;
+  if (t.whole != ParsedTerm::Whole::Code || t.hasStaticNote || !std::isfinite(box.lo) ||
+      !std::isfinite(box.hi))
+    return out;
+  for (const Instruction& in : t.code)
+    if (in.op == Op::Note || in.op == Op::Fn || (in.op == Op::Var && in.fn != 0)) return out;
+  out.known = true;
+  SmallStack<T> st(t.stack);
+  for (const Instruction& in : t.code) {
+    switch (in.op) {
+      case Op::Const: st.push_back(TConst(Point(in.value))); continue;
+      case Op::Var:
+        if (in.fn != 0) return out;
+        st.push_back({{{box.lo, box.hi}, {1, 1}, {0, 0}, {0, 0}, {0, 0}}});
+        continue;
+      case Op::Note:
+      case Op::Fn: return out;
+      default: break;
+    }
+    const T r = st.back();
+    st.pop_back();
+    T& l = st.back();
+    switch (in.op) {
+      case Op::Add:
+        for (int k = 0; k < 5; ++k) l.c[k] = Add(l.c[k], r.c[k]);
+        break;
+      case Op::Sub:
+        for (int k = 0; k < 5; ++k) l.c[k] = Sub(l.c[k], r.c[k]);
+        break;
+      case Op::Mul: l = TMul(l, r); break;
+      case Op::Div:
+        if (!(r.c[0].lo >= GuardEpsilon || r.c[0].hi <= -GuardEpsilon)) return out;
+        l = TDiv(l, r);
+        break;
+      default: {
+        // Whole exponents that do not move with x only.
+        const long double n1 = r.c[0].lo;
+        if (!TIsConst(r) || r.c[0].hi != n1 || rintl(n1) != n1) {
+          out.known = false;
+          return out;
+        }
+        if (fabsl(n1) > 64) return out;
+        const long n = long(n1);
+        if (n < 0 && HasZero(l.c[0])) return out;
+        l = n == 0 ? TConst({1, 1}) : n > 0 ? TPow(l, n) : TDiv(TConst({1, 1}), TPow(l, -n));
+      }
+    }
+    for (const I& c : l.c)
+      if (Bad(c)) return out;
+  }
+  for (int k = 0; k < 5; ++k) out.c[k] = {st.back().c[k].lo, st.back().c[k].hi};
+  out.smooth = true;
+  return out;
+}
+
 std::vector<BreakSource> BreakSources(const ParsedTerm& t) {
   std::vector<BreakSource> out;
   if (t.whole != ParsedTerm::Whole::Code) return out;

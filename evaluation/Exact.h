@@ -44,6 +44,17 @@ BoxJet JetOver(const ParsedTerm& t, Interval x, int forceAt = -1, long double fo
 // The enclosure of f at one point: the width is what rounding can do to the value.
 inline BoxJet JetNear(const ParsedTerm& t, long double x) { return JetOver(t, {x, x}); }
 
+// Taylor coefficients f^(k)(x)/k!, k = 0 ... 4, enclosed over the box, for terms of numbers,
+// x, + - * / and whole constant powers. `known` is false for any other term (functions,
+// other exponents); `smooth` is false where a divisor or a base with a negative power may be
+// 0 or a value overflows.
+struct BoxTaylor {
+  Interval c[5];
+  bool known = false;
+  bool smooth = false;
+};
+BoxTaylor TaylorOver(const ParsedTerm& t, Interval x);
+
 // Places where the term is not smooth: for every abs, int, rou, wur, ln, lg, lb, asn, acs,
 // tan and division, the code of its argument (or divisor) and the values where it breaks.
 struct BreakSource {

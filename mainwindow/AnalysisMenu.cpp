@@ -1,8 +1,8 @@
-// The main menu's «Besondere Punkte ...» and «Wertetabelle ...», and the host the tool windows
-// reach the graph through.
+// The main menu's analysis windows, and the host the tool windows reach the graph through.
 #include "mainwindow/Unit1.h"
 
 #include "analysis/IntersectionsWindow.h"
+#include "analysis/IntegralWindow.h"
 #include "analysis/PointsWindow.h"
 #include "analysis/TableWindow.h"
 #include "analysis/TangentWindow.h"
@@ -29,7 +29,8 @@ void PlaceFurtherWindow(QWidget* window, QSize size)
     const bool secantOpen = Form4 && Form4->isVisible();
     const ToolRoom room{AvailableArea(Form1), OuterFrame(Form1), secantOpen ? OuterFrame(Form4) : QRect()};
     std::vector<QRect> taken;
-    for (QWidget* w : {(QWidget*)PointsForm, (QWidget*)TableForm, (QWidget*)IntersectionsForm, (QWidget*)TangentForm})
+    for (QWidget* w : {(QWidget*)PointsForm, (QWidget*)TableForm, (QWidget*)IntersectionsForm, (QWidget*)TangentForm,
+                       (QWidget*)IntegralForm})
         if (w && w != window && w->isVisible())
             taken.push_back(OuterFrame(w));
     if (secantOpen)
@@ -59,7 +60,8 @@ void PlaceToolWindows(QWidget* opened = nullptr)
         if (t.window == opened || !clear)
             SetOuterFrame(t.window, t.place);
     }
-    for (const auto& [w, size] : {std::pair<QWidget*, QSize>{IntersectionsForm, kIntersectionsSize}, {TangentForm, kTangentSize}}) {
+    for (const auto& [w, size] : {std::pair<QWidget*, QSize>{IntersectionsForm, kIntersectionsSize},
+                                  {TangentForm, kTangentSize}, {IntegralForm, kIntegralSize}}) {
         if (!w || !w->isVisible())
             continue;
         const QRect now = OuterFrame(w);
@@ -205,4 +207,9 @@ void TForm1::OpenTangent(const std::string& x0)
         SetTextOf(TangentForm->Ex0, x0);
     }
     OpenToolWindow(TangentForm, kTangentSize)->ShowTangentFor(Host().LastDrawing());
+}
+
+void TForm1::Integral1Click(QObject*)
+{
+    OpenToolWindow(IntegralForm, kIntegralSize)->Follow(Host().LastDrawing(), true);
 }

@@ -175,6 +175,7 @@ void TForm1::BuildMenu()
     Wertetabelle1 = item(Sekantenverfahren1, "Wertetabelle ...", &TForm1::Wertetabelle1Click);
     Schnittpunkte1 = item(Sekantenverfahren1, "Schnittpunkte ...", &TForm1::Schnittpunkte1Click);
     Tangente1 = item(Sekantenverfahren1, "Tangente ...", &TForm1::Tangente1Click);
+    Integral1 = item(Sekantenverfahren1, "Integral ...", &TForm1::Integral1Click);
 }
 
 // ---- texts and the plot list ----

@@ -67,6 +67,7 @@ public:
     QAction* Schnittpunkte1;
     QAction* Tangente1;
     QAction* Parameter1;
+    QAction* Integral1;
 
     // The term box's text, code page 1252.
     std::string Term() const;
@@ -119,6 +120,7 @@ public:
     // «Tangente ...» with «x0» set to that text (the graph window's context menu).
     void OpenTangent(const std::string& x0);
     void Parameter1Click(QObject* Sender);
+    void Integral1Click(QObject* Sender);
     // Printing and clipboard
     void Schaubilddrucken1Click(QObject* Sender);
     void SchaubildinZwischenablagefrWordetc1Click(QObject* Sender);

@@ -3,6 +3,7 @@
 // because each drawing relies on the state the previous one left behind.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A colour as 0x00BBGGRR, so RGB(117, 207, 255) is 16764789 (hex FFCF75).
 using TColor = std::uint32_t;
@@ -21,6 +22,10 @@ constexpr TColor clRed = RGB(255, 0, 0);
 constexpr TColor clLightBlue = 16764789;      // RGB(117, 207, 255), the current term under "Alle"
 constexpr TColor clGridGrey = RGB(133, 133, 133);
 constexpr TColor clGridSilver = RGB(192, 192, 192);
+
+struct TPoint {
+    int x = 0, y = 0;
+};
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 enum class TBrushStyle { bsSolid, bsClear };
@@ -62,6 +67,9 @@ public:
     virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
     // Rectangle from (x1, y1) to (x2, y2), right and bottom edge excluded, outlined and filled.
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+    // A closed polygon, filled with the brush and outlined with the pen (none with psClear).
+    // A canvas that cannot fill leaves it out.
+    virtual void Polygon(const std::vector<TPoint>& points) { (void)points; }
 
 protected:
     virtual void DoMoveTo(int, int) {}

@@ -550,6 +550,23 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)
     p->drawEllipse(QRectF(l, t, r - l - 1, b - t - 1));
 }
 
+void TQtCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    QPainter* p = Painter();
+    if (!p || points.size() < 3)
+        return;
+    QPolygon polygon;
+    polygon.reserve(int(points.size()));
+    for (const TPoint& pt : points)
+        polygon << QPoint(pt.x, pt.y);
+    UsePen(p);
+    if (BrushStyle() == TBrushStyle::bsSolid)
+        p->setBrush(ToQColor(BrushColor()));
+    else
+        p->setBrush(Qt::NoBrush);
+    p->drawPolygon(polygon);
+}
+
 void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     QPainter* p = Painter();

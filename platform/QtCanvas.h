@@ -37,6 +37,7 @@ public:
     void TextOut(int x, int y, const std::string& cp1252Text) override;
     void Ellipse(int x1, int y1, int x2, int y2) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void Polygon(const std::vector<TPoint>& points) override;
 
     // The canvas's default face, mapped by fontconfig.
     static constexpr const char* kFontFace = "MS Sans Serif";

@@ -157,6 +157,23 @@ void TVectorCanvas::AddBox(int kind, int x1, int y1, int x2, int y2)
 void TVectorCanvas::Ellipse(int x1, int y1, int x2, int y2) { AddBox(Shape::Ellipse, x1, y1, x2, y2); }
 void TVectorCanvas::Rectangle(int x1, int y1, int x2, int y2) { AddBox(Shape::Rectangle, x1, y1, x2, y2); }
 
+void TVectorCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    if (points.size() < 3)
+        return;
+    EndPath();
+    Shape s;
+    s.kind = Shape::Polygon;
+    s.stroke = CurrentStroke();
+    for (const TPoint& p : points) {
+        s.points.push_back(p.x);
+        s.points.push_back(p.y);
+    }
+    s.filled = BrushStyle() == TBrushStyle::bsSolid;
+    s.fill = BrushColor();
+    shapes_.push_back(std::move(s));
+}
+
 std::string TVectorCanvas::Svg(const std::string& title)
 {
     EndPath();
@@ -205,6 +222,15 @@ std::string TVectorCanvas::Svg(const std::string& title)
                    Num((p[2] - p[0]) / 2.0) + "\" ry=\"" + Num((p[3] - p[1]) / 2.0) + "\" fill=\"" +
                    (s.filled ? Hex(s.fill) : std::string("none")) + "\"" + strokeAttrs(s.stroke) + "/>\n";
             break;
+        case Shape::Polygon: {
+            out += "<polygon fill=\"" + (s.filled ? Hex(s.fill) : std::string("none")) + "\"" +
+                   (s.stroke.style == TPenStyle::psClear ? std::string(" stroke=\"none\"") : strokeAttrs(s.stroke)) +
+                   " points=\"";
+            for (std::size_t i = 0; i < p.size(); i += 2)
+                out += (i ? " " : "") + std::to_string(p[i]) + "," + std::to_string(p[i + 1]);
+            out += "\"/>\n";
+            break;
+        }
         case Shape::Rectangle:
             out += "<rect x=\"" + std::to_string(p[0]) + "\" y=\"" + std::to_string(p[1]) + "\" width=\"" +
                    std::to_string(p[2] - p[0]) + "\" height=\"" + std::to_string(p[3] - p[1]) + "\" fill=\"" +
@@ -269,6 +295,18 @@ std::string TVectorCanvas::Pdf(const std::string& title)
             c += Num(cx + kx) + " " + Num(cy - ry) + " " + Num(cx + rx) + " " + Num(cy - ky) + " " + Num(cx + rx) + " " +
                  Num(cy) + " c\n";
             c += s.filled ? "b\n" : "s\n";
+            break;
+        }
+        case Shape::Polygon: {
+            const bool outline = s.stroke.style != TPenStyle::psClear;
+            if (outline)
+                c += stroke(s.stroke);
+            if (s.filled)
+                c += PdfColor(s.fill, "rg");
+            c += std::to_string(p[0]) + " " + std::to_string(p[1]) + " m\n";
+            for (std::size_t i = 2; i < p.size(); i += 2)
+                c += std::to_string(p[i]) + " " + std::to_string(p[i + 1]) + " l\n";
+            c += s.filled ? (outline ? "b\n" : "h f\n") : (outline ? "s\n" : "n\n");
             break;
         }
         case Shape::Rectangle:

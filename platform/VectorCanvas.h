@@ -15,6 +15,7 @@ public:
     void TextOut(int x, int y, const std::string& cp1252Text) override;
     void Ellipse(int x1, int y1, int x2, int y2) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
+    void Polygon(const std::vector<TPoint>& points) override;
 
     // The documents: a white page of exactly the canvas's size in millimetres.
     std::string Svg(const std::string& title);
@@ -35,9 +36,9 @@ private:
         bool operator==(const Stroke&) const = default;
     };
     struct Shape {
-        enum Kind { Path, Text, Ellipse, Rectangle } kind = Path;
+        enum Kind { Path, Text, Ellipse, Rectangle, Polygon } kind = Path;
         Stroke stroke;
-        std::vector<int> points;   // Path: x, y pairs. Ellipse, Rectangle: the box
+        std::vector<int> points;   // Path, Polygon: x, y pairs. Ellipse, Rectangle: the box
         bool filled = false;
         TColor fill = clWhite;
         std::string text;          // Text: code page 1252; points are the top-left corner

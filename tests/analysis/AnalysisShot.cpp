@@ -1,16 +1,20 @@
 // Not a test: starts the program's windows, draws a term and opens «Besondere Punkte»,
-// «Wertetabelle», «Schnittpunkte» (with the next line x, marked) or «Tangente» (at 1, drawn), so that a
-// screenshot can show them.
-//   analysis_shot [punkte|markiert|tabelle|schnittpunkte|tangente] [TERM]
+// «Wertetabelle», «Schnittpunkte» (with the next line x, marked), «Tangente» (at 1, drawn) or
+// «Integral», so that a screenshot can show them. «integral» draws x^2 with its tangent at 1 and
+// shades the area from 0 to 1,5.
+//   analysis_shot [punkte|markiert|tabelle|schnittpunkte|tangente|integral] [TERM]
+#include "analysis/IntegralWindow.h"
 #include "analysis/IntersectionsWindow.h"
 #include "analysis/PointsWindow.h"
 #include "analysis/TableWindow.h"
 #include "analysis/TangentWindow.h"
 #include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
+#include "platform/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstring>
@@ -26,6 +30,16 @@ int main(int argc, char** argv)
     CreateAllForms();
     Form1->show();
     QTimer::singleShot(300, [=] {
+        if (what == "integral") {
+            Form1->PlotListAdd("2*x-1");
+            Form1->SetTerm("x^2");
+            Form1->CBAlle->setChecked(true);
+            Form1->Integral1Click(nullptr);
+            SetTextOf(IntegralForm->EVon, "0");
+            SetTextOf(IntegralForm->EBis, "1,5");
+            IntegralForm->BBerechnen->click();
+            return;
+        }
         Form1->SetTerm(term);
         Form1->Schaubild1Click(nullptr);
         if (what == "tabelle") {

@@ -21,34 +21,41 @@ struct Case {
     const char* from;
     const char* to;
     long double integral, area;
+    // Boxes of f cover the whole range (nothing breaks inside or at a bound).
+    bool proven;
 };
 
 TEST(Integral, ValuesKnownExactly)
 {
     const Case cases[] = {
-        {"sin(x)", "", "0", "Pi", 2, 2},
-        {"sin(x)", "", "Pi", "0", -2, 2},
-        {"ln(x)", "", "1", "exp(1)", 1, 1},
-        {"wur(1-x^2)", "", "-1", "1", kPi / 2, kPi / 2},
+        {"sin(x)", "", "0", "Pi", 2, 2, true},
+        {"sin(x)", "", "Pi", "0", -2, 2, true},
+        {"ln(x)", "", "1", "exp(1)", 1, 1, true},
+        {"wur(1-x^2)", "", "-1", "1", kPi / 2, kPi / 2, false},
         // x^2 - x is negative between 0 and 1.
-        {"x^2", "x", "0", "1", -1.0L / 6, 1.0L / 6},
-        {"x^3", "", "-2", "2", 0, 8},
+        {"x^2", "x", "0", "1", -1.0L / 6, 1.0L / 6, true},
+        {"x^3", "", "-2", "2", 0, 8, true},
+        // Powers and quotients, proven with their fourth derivative: 2^6/6, 2/5 and 1 - 1/2.
+        {"x^5", "", "0", "2", 32.0L / 3, 32.0L / 3, true},
+        {"x^4", "", "-1", "1", 0.4L, 0.4L, true},
+        {"1/x^2", "", "1", "2", 0.5L, 0.5L, true},
+        {"(x^2-1)/(x^2+1)", "", "-1", "1", 2 - kPi, kPi - 2, true},
         // Improper integrals that converge: at a bound and inside.
-        {"1/wur(x)", "", "0", "1", 2, 2},
-        {"ln(abs(x))", "", "-1", "1", -2, 2},
+        {"1/wur(x)", "", "0", "1", 2, 2, false},
+        {"ln(abs(x))", "", "-1", "1", -2, 2, false},
         // Jumps: 0 + 1 + 2, and three saw teeth.
-        {"int(x)", "", "0", "3", 3, 3},
-        {"x-int(x)", "", "0", "3", 1.5L, 1.5L},
+        {"int(x)", "", "0", "3", 3, 3, false},
+        {"x-int(x)", "", "0", "3", 1.5L, 1.5L, false},
         // The sign changes on the jump at 1/2 without a zero there.
-        {"x-int(x+0,5)", "", "0", "1", 0, 0.25L},
-        {"abs(x)", "", "-1", "2", 2.5L, 2.5L},
-        {"exp(x)", "", "0", "1", 1.718281828459045235360L, 1.718281828459045235360L},
-        {"1/(1+x^2)", "", "-1", "1", kPi / 2, kPi / 2},
-        {"x", "x", "0", "5", 0, 0},
+        {"x-int(x+0,5)", "", "0", "1", 0, 0.25L, false},
+        {"abs(x)", "", "-1", "2", 2.5L, 2.5L, false},
+        {"exp(x)", "", "0", "1", 1.718281828459045235360L, 1.718281828459045235360L, true},
+        {"1/(1+x^2)", "", "-1", "1", kPi / 2, kPi / 2, true},
+        {"x", "x", "0", "5", 0, 0, true},
         // 2 Si(8), through the removable gap at 0 (both values by mpmath at 30 digits).
-        {"sin(x)/x", "", "-8", "8", 3.14837364341388410417L, 4.88351554681323498463L},
+        {"sin(x)/x", "", "-8", "8", 3.14837364341388410417L, 4.88351554681323498463L, false},
         // A narrow peak between the rule's first nodes: sqrt(pi)/10.
-        {"exp(-100*(x-1,3)^2)", "", "-8", "8", 0.177245385090551602730L, 0.177245385090551602730L},
+        {"exp(-100*(x-1,3)^2)", "", "-8", "8", 0.177245385090551602730L, 0.177245385090551602730L, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.f) + " / " + c.g + " from " + c.from + " to " + c.to);
@@ -62,6 +69,19 @@ TEST(Integral, ValuesKnownExactly)
         EXPECT_LE(fabsl(r.integral - c.integral), r.error + 1e-18L);
         EXPECT_LE(fabsl(r.area - c.area), r.error + 1e-18L);
         EXPECT_EQ(r.digits, 12);
+        EXPECT_EQ(r.proven, c.proven);
+        if (r.proven) {
+            // The enclosures hold the values worked out by hand, and they are narrow enough
+            // for every digit shown.
+            EXPECT_LE(r.integralLo, c.integral);
+            EXPECT_GE(r.integralHi, c.integral);
+            EXPECT_LE(r.areaLo, c.area);
+            EXPECT_GE(r.areaHi, c.area);
+            // Below half a unit of the area's 12th digit.
+            EXPECT_LE(r.areaHi - r.areaLo, c.area > 0 ? 0.5L * powl(10, floorl(log10l(c.area)) - 11) : 1e-300L);
+            EXPECT_LE(r.integralLo, r.integral);
+            EXPECT_GE(r.integralHi, r.integral);
+        }
         long double sum = 0;
         for (const AreaPart& p : r.parts)
             sum += fabsl(p.value);
@@ -113,6 +133,29 @@ TEST(Integral, NoValueSaysWhy)
         EXPECT_FALSE(result.ok) << r.f;
         EXPECT_EQ(IntegralLines(result), std::vector<std::string>{r.message}) << r.f;
     }
+}
+
+TEST(Integral, OnlyProvenDigitsAreShown)
+{
+    // Enclosures by hand: 4/3 within 1e-13 proves 12 digits; within 2e-7, 7 digits
+    // (1,333333 +- 1e-6 holds 1,3333331 ... 1,3333335, 1,3333333 +- 1e-7 does not).
+    const long double third = 4.0L / 3;
+    EXPECT_EQ(ProvenDigits(third, third - 1e-13L, third + 1e-13L), 12);
+    EXPECT_EQ(ProvenDigits(third, third - 2e-7L, third + 2e-7L), 7);
+    EXPECT_EQ(ProvenDigits(2, 1.9999999L, 2.0000001L), 7);
+    EXPECT_EQ(ProvenDigits(1e-17L, -1e-15L, 1e-15L), 0);
+    // A value outside its enclosure proves nothing.
+    EXPECT_EQ(ProvenDigits(1, 2, 3), 1);
+    // Where no proof can be had, the window says that the last digit is estimated.
+    const IntegralResult improper = ComputeIntegral("1/wur(x)", 0, 1);
+    ASSERT_TRUE(improper.ok);
+    EXPECT_FALSE(improper.proven);
+    EXPECT_EQ(IntegralLines(improper), (std::vector<std::string>{
+                                           "Integral von 0 bis 1: 2", "A1 = 2 FE von 0 bis 1",
+                                           "A = 2 FE", "Die letzte Stelle ist gesch\xE4tzt."}));
+    const IntegralResult sine = ComputeIntegral("sin(x)", 0, 3.14159265358979323846L);
+    EXPECT_TRUE(sine.proven);
+    EXPECT_EQ(IntegralLines(sine).back(), "A = 2 FE");
 }
 
 TEST(Integral, DefaultBounds)

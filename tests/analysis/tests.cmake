@@ -27,3 +27,7 @@ schaubild_command_test(cut_tangent_under_xvfb LABEL xvfb TIMEOUT 120
 schaubild_test(parameter_window_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/ParameterWindowTest.cpp TIMEOUT 180)
 schaubild_command_test(parameter_under_xvfb LABEL xvfb TIMEOUT 120
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_parameter.sh $<TARGET_FILE:schaubild>)
+schaubild_test(integral_window_test LABEL quick GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/IntegralWindowTest.cpp TIMEOUT 180)
+schaubild_command_test(integral_under_xvfb LABEL xvfb TIMEOUT 120
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_integral.sh $<TARGET_FILE:schaubild>)
+schaubild_test(area_shading_test LABEL quick SOURCES ${CMAKE_CURRENT_LIST_DIR}/AreaShadingTest.cpp)

@@ -143,4 +143,56 @@ TEST(JetOver, APointsEnclosureHoldsItsRounding) {
   }
 }
 
+// f/k! worked out by hand at 0: 1/(x-2) = -1/2·Σ (x/2)^k, times 1 + x².
+TEST(TaylorOver, CoefficientsOfPowersAndQuotients) {
+  SetDecimalMark(',');
+  const BoxTaylor q = TaylorOver(*Parse("(x^2+1)/(x-2)"), {0, 0});
+  ASSERT_TRUE(q.known && q.smooth);
+  const long double want[] = {-0.5L, -0.25L, -0.625L, -0.3125L, -0.15625L};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_LE(q.c[k].lo, want[k]) << k;
+    EXPECT_GE(q.c[k].hi, want[k]) << k;
+    EXPECT_LT(q.c[k].Width(), 1e-17L) << k;
+  }
+  // x^5 over [1; 1,5]: f''''/24 = 5x, f''/2 = 10x³.
+  const BoxTaylor p = TaylorOver(*Parse("x^5"), {1, 1.5L});
+  ASSERT_TRUE(p.known && p.smooth);
+  EXPECT_LE(p.c[4].lo, 5);
+  EXPECT_GE(p.c[4].hi, 7.5L);
+  EXPECT_LE(p.c[2].lo, 10);
+  EXPECT_GE(p.c[2].hi, 33.75L);
+  // Other terms are not for it; a divisor that may be 0 leaves the box unsmooth.
+  for (const char* other : {"sin(x)", "x^0,5", "2^x", "abs(x)"})
+    EXPECT_FALSE(TaylorOver(*Parse(other), {1, 2}).known) << other;
+  const BoxTaylor pole = TaylorOver(*Parse("1/x + x^(-2)"), {-1, 1});
+  EXPECT_TRUE(pole.known);
+  EXPECT_FALSE(pole.smooth);
+  EXPECT_FALSE(TaylorOver(*Parse("x^(-2)"), {-1, 1}).smooth);
+}
+
+// Inside the box the exact f, f' and f''/2 lie in the first coefficients' enclosures.
+TEST(TaylorOver, EnclosesTheExactJet) {
+  SetDecimalMark(',');
+  for (const char* term : {"1/3*x^3-3*x", "x^5-4*x^2+0,1", "x/(x+1)/(x-1)", "(x-1)^(-3)*x^4/7",
+                           "-x*(2*x-3)^2/(x^2+1)"}) {
+    for (long double a : {-2.75L, 0.3L, 1.6L}) {
+      for (long double w : {1e-9L, 1e-3L, 0.2L}) {
+        const BoxTaylor box = TaylorOver(*Parse(term), {a, a + w});
+        ASSERT_TRUE(box.known) << term;
+        if (!box.smooth) continue;
+        for (int k = 0; k <= 4; ++k) {
+          const long double x = a + w * k / 4;
+          const PointJet j = JetAt(*Parse(term), x);
+          ASSERT_TRUE(j.ok && j.d2ok) << term << " " << double(x);
+          const long double slack = 1e-17L * (1 + fabsl(j.f) + fabsl(j.d1) + fabsl(j.d2));
+          EXPECT_TRUE(box.c[0].lo - slack <= j.f && j.f <= box.c[0].hi + slack) << term << double(x);
+          EXPECT_TRUE(box.c[1].lo - slack <= j.d1 && j.d1 <= box.c[1].hi + slack) << term << double(x);
+          EXPECT_TRUE(box.c[2].lo - slack <= j.d2 / 2 && j.d2 / 2 <= box.c[2].hi + slack)
+              << term << double(x);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/QtCanvas.h"
+#include "platform/VectorCanvas.h"
 
 #include "evaluation/mathVell.h"
 #include "rendering/Renderer.h"
@@ -251,6 +252,43 @@ TEST(QtCanvas, EllipseFillsItsBoxWithoutTheRightAndBottomEdge)
     EXPECT_GT(Count(a, kGrey), 20);
     // Every rim pixel lies on the box's border or next to the outside.
     EXPECT_EQ(Count(a, kGrey, QRect(12, 12, 6, 6)), 0);
+}
+
+TEST(QtCanvas, PolygonFilledWithTheBrushOutlinedWithThePen)
+{
+    const std::vector<TPoint> triangle{{10, 10}, {30, 10}, {10, 30}};
+    QImage plain = Black(40, 40), outlined = Black(40, 40);
+    {
+        TQtCanvas c(&plain);
+        c.SetPenStyle(TPenStyle::psClear);
+        c.SetBrushColor(clRed);
+        c.Polygon(triangle);
+        c.Polygon({{1, 1}, {5, 5}});   // no area: nothing
+    }
+    EXPECT_EQ(At(plain, 12, 12), kRed);
+    EXPECT_EQ(At(plain, 25, 12), kRed);
+    EXPECT_EQ(At(plain, 25, 25), kBlack);
+    EXPECT_EQ(At(plain, 2, 2), kBlack);
+    EXPECT_EQ(Count(plain, kGrey), 0);
+    EXPECT_TRUE(QRect(9, 9, 23, 23).contains(Painted(plain)));
+    {
+        TQtCanvas c(&outlined);
+        c.SetPenColor(RGB(133, 133, 133));
+        c.SetBrushColor(clRed);
+        c.Polygon(triangle);
+    }
+    EXPECT_EQ(At(outlined, 12, 12), kRed);
+    EXPECT_EQ(At(outlined, 20, 10), kGrey);
+    EXPECT_EQ(At(outlined, 10, 20), kGrey);
+
+    // As vectors: one filled shape, without an outline for a clear pen.
+    TVectorCanvas v(40, 40, 0.25);
+    v.SetPenStyle(TPenStyle::psClear);
+    v.SetBrushColor(clRed);
+    v.Polygon(triangle);
+    EXPECT_NE(v.Svg("").find("<polygon fill=\"#ff0000\" stroke=\"none\" points=\"10,10 30,10 10,30\"/>"),
+              std::string::npos);
+    EXPECT_NE(v.Pdf("").find("1 0 0 rg\n10 10 m\n30 10 l\n10 30 l\nh f\n"), std::string::npos);
 }
 
 TEST(QtCanvas, TextFromTheTopLeftCornerInCodePage1252)

@@ -6,12 +6,13 @@
 #include <vector>
 
 struct CanvasOp {
-    enum Kind { MoveTo, LineTo, TextOut, Ellipse, Rectangle };
+    enum Kind { MoveTo, LineTo, TextOut, Ellipse, Rectangle, Polygon };
     Kind kind;
     // MoveTo: (x1, y1) is the point. LineTo: from (x1, y1) to (x2, y2).
     // TextOut: (x1, y1) is the top-left corner. Ellipse, Rectangle: the box as passed.
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::string text;   // TextOut only, code page 1252
+    std::vector<TPoint> points;   // Polygon only; (x1, y1) is its first point
     TColor penColor;
     int penWidth;
     TPenStyle penStyle;
@@ -33,6 +34,13 @@ public:
     }
     void Ellipse(int x1, int y1, int x2, int y2) override { ops.push_back(Op(CanvasOp::Ellipse, x1, y1, x2, y2)); }
     void Rectangle(int x1, int y1, int x2, int y2) override { ops.push_back(Op(CanvasOp::Rectangle, x1, y1, x2, y2)); }
+    void Polygon(const std::vector<TPoint>& points) override
+    {
+        CanvasOp op = Op(CanvasOp::Polygon, points.empty() ? 0 : points[0].x, points.empty() ? 0 : points[0].y,
+                         points.empty() ? 0 : points[0].x, points.empty() ? 0 : points[0].y);
+        op.points = points;
+        ops.push_back(op);
+    }
 
     // The operations of one kind, in order.
     std::vector<CanvasOp> OfKind(CanvasOp::Kind kind) const
@@ -59,7 +67,7 @@ protected:
 private:
     CanvasOp Op(CanvasOp::Kind kind, int x1, int y1, int x2, int y2) const
     {
-        return CanvasOp{kind, x1, y1, x2, y2, {}, PenColor(), PenWidth(), PenStyle(),
+        return CanvasOp{kind, x1, y1, x2, y2, {}, {}, PenColor(), PenWidth(), PenStyle(),
                         BrushColor(), BrushStyle(), FontColor(), FontSize()};
     }
 };
