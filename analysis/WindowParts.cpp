@@ -49,14 +49,6 @@ void StackRows(QWidget* window, std::initializer_list<QWidget*> rows, QWidget* g
         layout->addWidget(w, w == growing ? 1 : 0);
 }
 
-std::vector<std::string> MemoLines(const QPlainTextEdit* memo)
-{
-    std::vector<std::string> lines;
-    for (const QString& l : memo->toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(ToCp(l));
-    return lines;
-}
-
 void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines)
 {
     std::string text;

@@ -115,8 +115,7 @@ QPushButton* NewBarButton(QFrame* panel, const char* utf8, std::function<void(QO
 // The rows from top to bottom; `growing` takes what room is left.
 void StackRows(QWidget* window, std::initializer_list<QWidget*> rows, QWidget* growing);
 
-// The memo's lines (code page 1252), and the memo set to lines.
-std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
+// The memo set to the lines (code page 1252).
 void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
 
 // «Im Schaubild markieren»: a red dot on each point, in the list when "Alle" is drawn, else

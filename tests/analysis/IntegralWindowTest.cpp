@@ -77,7 +77,9 @@ protected:
 TEST_F(IntegralWindow, AreaOfTheDrawingShadedEverywhereUntilRemoved)
 {
     const QList<QAction*> items = Form1->Sekantenverfahren1->actions();
-    EXPECT_EQ(items.indexOf(Form1->Integral1), items.indexOf(Form1->Wertetabelle1) + 1);
+    // The last of the analysis tools, after «Tangente ...».
+    EXPECT_EQ(items.indexOf(Form1->Integral1), items.indexOf(Form1->Tangente1) + 1);
+    EXPECT_EQ(items.back(), Form1->Integral1);
     EXPECT_EQ(Form1->Integral1->text(), QStringLiteral("Integral ..."));
 
     Draw("x^2-1");

@@ -5,23 +5,8 @@
 set -euo pipefail
 exe=${1:?usage: parameter_shot.sh PATH/TO/schaubild OUT.png}
 out=${2:?usage: parameter_shot.sh PATH/TO/schaubild OUT.png}
-work=$(mktemp -d)
-xpid= app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$exe" "$work/schaubild"
-printf 'x^2-2*t*x\r\n' > "$work/schaubild.ini"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-start_xvfb
-LC_ALL=de_DE.UTF-8 "$work/schaubild" >"$work/out.log" 2>&1 &
-app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1)
-xdotool windowfocus --sync "$win"
+start_program "$exe" $'x^2-2*t*x\r\n' de_DE.UTF-8
 xdotool key Return
 wait_for 15 '[ "$(focused)" = Eingabe ]'
 eval "$(xdotool getwindowgeometry --shell "$win")"

@@ -5,31 +5,9 @@
 #   xvfb_parameter.sh PATH/TO/schaubild
 set -euo pipefail
 exe=${1:?usage: xvfb_parameter.sh PATH/TO/schaubild}
-for tool in Xvfb xdotool xprop import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xpid= app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp "$exe" "$work/schaubild"
-printf 'x^3-t*x\r\n' > "$work/schaubild.ini"
-
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
-start_xvfb
-
-LC_ALL=C.UTF-8 "$work/schaubild" >"$work/out.log" 2>&1 &
-app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1)
-[ -n "$win" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
-xdotool windowfocus --sync "$win"
+need_tools Xvfb xdotool xprop import convert
+start_program "$exe" $'x^3-t*x\r\n'
 
 fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }

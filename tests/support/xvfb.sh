@@ -42,9 +42,18 @@ menu() {
   true
 }
 
-# start_program EXE LIST: a copy of EXE in a fresh folder `work` (so its list file lands there)
-# with the text LIST as its list file, on its own X server under the C locale; sets `app` (its
-# PID) and `win` (its main window, with the keys). Everything is stopped and removed at exit.
+# need_tools TOOL...: stops the script with a message when one of them is missing.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 1; }
+  done
+}
+
+# start_program EXE LIST [LOCALE]: a copy of EXE in a fresh folder `work` (so its list file lands
+# there) with the text LIST as its list file, on its own X server under LOCALE (C.UTF-8, which
+# writes numbers with a decimal point, when not given); sets `app` (its PID) and `win` (its main
+# window, with the keys). Everything is stopped and removed at exit.
 start_program() {
   work=$(mktemp -d)
   xpid= app=
@@ -52,7 +61,7 @@ start_program() {
   cp "$1" "$work/schaubild"
   printf '%s' "$2" >"$work/schaubild.ini"
   start_xvfb
-  LC_ALL=C.UTF-8 "$work/schaubild" >"$work/out.log" 2>&1 &
+  LC_ALL=${3:-C.UTF-8} "$work/schaubild" >"$work/out.log" 2>&1 &
   app=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Eingabe$' | head -1)
   [ -n "$win" ] || { echo "the main window did not appear"; cat "$work/out.log"; exit 1; }
