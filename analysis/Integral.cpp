@@ -237,26 +237,27 @@ Spot Integration::Narrow(Spot s) const
 // over it: the trapezoid rule corrected by the ends' slopes, whose remainder is the integral of
 // K(t)·(f''(t) - c) with K(t) = h²/12 - t(h - t)/2 (K integrates to 0, so any c will do), at
 // most ∫|K| = 0.032075·h³ times half the width of f'' over the box. Else the box times the
-// range of f, which is also taken where it is narrower. Rounding is covered by widening each
-// end by a few units of its last place.
+// range of f, which is also taken where it is narrower. Rounding is covered by widening by a few
+// units of the last place of the largest part of the sum, since the parts may cancel.
 Interval BoxIntegral(const BoxJet& box, const BoxJet& left, const BoxJet& right, long double a, long double b)
 {
     constexpr long double kInf = HUGE_VALL;
     const long double h = b - a;
-    auto widen = [](Interval v) {
-        const long double slack = 16 * LDBL_EPSILON;
-        v.lo -= fabsl(v.lo) * slack + LDBL_MIN;
-        v.hi += fabsl(v.hi) * slack + LDBL_MIN;
-        return v;
+    auto widen = [](Interval v, long double magnitude) {
+        const long double slack = magnitude * 16 * LDBL_EPSILON + LDBL_MIN;
+        return Interval{v.lo - slack, v.hi + slack};
     };
     if (!box.smooth || !std::isfinite(box.f.lo) || !std::isfinite(box.f.hi))
         return {-kInf, kInf};
-    Interval out = widen({h * box.f.lo, h * box.f.hi});
+    Interval out = widen({h * box.f.lo, h * box.f.hi}, h * (fabsl(box.f.lo) + fabsl(box.f.hi)));
     if (left.smooth && right.smooth && std::isfinite(box.d2.lo) && std::isfinite(box.d2.hi)) {
         const long double half = h / 2, k = h * h / 12;
         const long double radius = 0.016038L * h * h * h * (box.d2.hi - box.d2.lo);
-        const Interval corrected = widen({half * (left.f.lo + right.f.lo) - k * (right.d1.hi - left.d1.lo) - radius,
-                                          half * (left.f.hi + right.f.hi) - k * (right.d1.lo - left.d1.hi) + radius});
+        const long double sumLo = half * (left.f.lo + right.f.lo), sumHi = half * (left.f.hi + right.f.hi);
+        const long double slopeLo = k * (right.d1.lo - left.d1.hi), slopeHi = k * (right.d1.hi - left.d1.lo);
+        const long double magnitude =
+            fabsl(sumLo) + fabsl(sumHi) + fabsl(slopeLo) + fabsl(slopeHi) + radius;
+        const Interval corrected = widen({sumLo - slopeHi - radius, sumHi - slopeLo + radius}, magnitude);
         out.lo = std::max(out.lo, corrected.lo);
         out.hi = std::min(out.hi, corrected.hi);
     }
