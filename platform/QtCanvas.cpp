@@ -250,12 +250,25 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
 
     const QColor color = ToQColor(PenColor());
     const QRgb rgb = color.rgb();
+    // Asked once per line: a curve is many short runs, and the painter's state stays the same.
+    QImage* direct = DirectImage(p);
+    uchar* directBits = direct ? direct->bits() : nullptr;
+    const qsizetype directStride = direct ? direct->bytesPerLine() : 0;
+    const QRect directRect = direct ? QRect(0, 0, direct->width(), direct->height()) : QRect();
     auto fill = [&](long long minor, long long lo, long long hi) {
         const int len = int(hi - lo + 1);
         const QRect run = xMajor ? QRect(int(lo), int(minor), len, 1) : QRect(int(minor), int(lo), 1, len);
         const int k = scale_;
-        if (!FillDevicePixels(p, QRect(run.x() * k, run.y() * k, run.width() * k, run.height() * k), rgb))
+        if (!directBits) {
             p->fillRect(run, color);
+            return;
+        }
+        const QRect r = QRect(run.x() * k, run.y() * k, run.width() * k, run.height() * k).intersected(directRect);
+        const QRgb value = 0xFF000000u | rgb;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(directBits + y * directStride);
+            std::fill(row + r.left(), row + r.right() + 1, value);
+        }
     };
 
     if (amin == 0) {   // horizontal or vertical: one run
@@ -315,6 +328,27 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
     long long off = static_cast<long long>(num / den);
     long long rem = static_cast<long long>(num % den);
     long long patPos = pat.total ? (start + iFrom) % pat.total : 0;
+
+    if (directBits) {
+        // Pixel by pixel straight into the image: the same pixels the runs below would fill.
+        const QRgb value = 0xFF000000u | rgb;
+        for (long long i = iFrom; i <= iTo; ++i) {
+            const long long major = a1 + sa * i;
+            const long long minor = b1 + sb * off;
+            if (minor >= minLo && minor <= minHi && (!pat.total || PatternOn(pat, patPos))) {
+                const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+                reinterpret_cast<QRgb*>(directBits + y * directStride)[x] = value;
+            }
+            rem += 2 * amin;
+            if (rem >= den) {
+                rem -= den;
+                ++off;
+            }
+            if (pat.total && ++patPos == pat.total)
+                patPos = 0;
+        }
+        return;
+    }
 
     bool inRun = false;
     long long runMinor = 0, runLo = 0, runHi = 0;
@@ -385,11 +419,23 @@ void TQtCanvas::FineSlantedLine(QPainter* p, long long x1, long long y1, long lo
 
     const QColor color = ToQColor(PenColor());
     const double s = double(k);
+    // Asked once per line, not per run.
+    QImage* direct = DirectImage(p);
+    uchar* directBits = direct ? direct->bits() : nullptr;
+    const qsizetype directStride = direct ? direct->bytesPerLine() : 0;
+    const QRect directRect = direct ? QRect(0, 0, direct->width(), direct->height()) : QRect();
+    const QRgb value = 0xFF000000u | color.rgb();
     auto fill = [&](long long lo, long long hi, long long bandLo, long long bandHi) {
         const int du0 = int(hi - lo + 1), dv0 = int(bandHi - bandLo + 1);
-        if (FillDevicePixels(p, xMajor ? QRect(int(lo), int(bandLo), du0, dv0) : QRect(int(bandLo), int(lo), dv0, du0),
-                             color.rgb()))
+        if (directBits) {
+            const QRect r = (xMajor ? QRect(int(lo), int(bandLo), du0, dv0) : QRect(int(bandLo), int(lo), dv0, du0))
+                                .intersected(directRect);
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(directBits + y * directStride);
+                std::fill(row + r.left(), row + r.right() + 1, value);
+            }
             return;
+        }
         const double u = double(lo) / s, v = double(bandLo) / s;
         const double du = double(hi - lo + 1) / s, dv = double(bandHi - bandLo + 1) / s;
         p->fillRect(xMajor ? QRectF(u, v, du, dv) : QRectF(v, u, dv, du), color);

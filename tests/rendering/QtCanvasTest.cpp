@@ -466,6 +466,45 @@ TEST(QtCanvas, FarCoordinatesAreClippedNotOverflowed)
     EXPECT_EQ(Count(box, kRed), 100 * 49);
 }
 
+// Pixels set straight in the image and runs filled by Qt (a clipped painter takes that way)
+// must be the same, also for lines that leave the image and for patterns running on.
+TEST(QtCanvas, StraightPixelsEqualQtsRuns)
+{
+    struct Line { int x1, y1, x2, y2; };
+    const Line lines[] = {
+        {-30, 5, 70, 33}, {3, -40, 17, 90}, {59, 0, 0, 59}, {10, 50, 45, 2},
+        {-5, -5, 64, 64}, {20, 20, 21, 45}, {40, 10, 12, 11}, {5, 30, 80, 31},
+    };
+    for (const int k : {1, 2})
+        for (const TPenStyle style : {TPenStyle::psSolid, TPenStyle::psDot, TPenStyle::psDashDot}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << k << " style " << int(style));
+            auto draw = [&](TCanvas& c) {
+                c.SetPenColor(clWhite);
+                c.SetPenStyle(style);
+                c.MoveTo(lines[0].x1, lines[0].y1);
+                for (const Line& l : lines) {
+                    c.LineTo(l.x1, l.y1);   // a polyline through all ends: the pattern runs on
+                    c.LineTo(l.x2, l.y2);
+                }
+            };
+            QImage direct = Black(60 * k, 60 * k), viaQt = Black(60 * k, 60 * k);
+            direct.setDevicePixelRatio(k);
+            viaQt.setDevicePixelRatio(k);
+            {
+                TQtCanvas c(&direct);
+                draw(c);
+            }
+            {
+                QPainter p(&viaQt);
+                p.setClipRect(QRect(0, 0, 60, 60));
+                TQtCanvas c(&p);
+                draw(c);
+            }
+            EXPECT_GT(Count(direct, kWhite), 60 * k);
+            EXPECT_TRUE(direct == viaQt);
+        }
+}
+
 TEST(QtCanvas, ExternalPainterStaysActive)
 {
     QImage img = Black(20, 20);
