@@ -2,7 +2,9 @@
 // the picture, the picture drawn again and painted, with "Beispiel Liste" and "Auch Ableitung"
 // (seven curves and their derivatives). The counter median_ms is the median frame.
 //   ./build/bench/zoom_bench             1920 x 1080, scale 1
-//   ./build/bench/zoom_bench --scale2    3840 x 2160 pixels (1920 x 1080 at scale 2)
+//   ./build/bench/zoom_bench --scale2    3840 x 2160 pixels (1920 x 1080 at scale 2); the offscreen
+//                                        platform keeps the window in 1920 x 1080, so the picture
+//                                        is scaled down into it as it is painted
 #include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Dialogs.h"
@@ -34,11 +36,27 @@ void Drag(QEvent::Type type, QPoint at)
     QApplication::sendEvent(Form2->Image1, &e);
 }
 
-// The step's event, the drawing that follows it and the paint that shows it.
+// The step's event, the drawing that follows it and the paint that shows it, as the event loop
+// would run them: the drawing asks for an update of what changed, the update paints and flushes.
+// The counters draw_ms and paint_ms are the medians of the two parts.
+std::vector<double> drawParts, paintParts;
 void Frame()
 {
+    QElapsedTimer clock;
+    clock.start();
     Form2->DrawPendingStep();
-    Form2->Image1->repaint();
+    drawParts.push_back(double(clock.nsecsElapsed()) / 1e6);
+    clock.start();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    paintParts.push_back(double(clock.nsecsElapsed()) / 1e6);
+}
+
+double TakeMedian(std::vector<double>& values)
+{
+    std::sort(values.begin(), values.end());
+    const double median = values.empty() ? 0 : values[values.size() / 2];
+    values.clear();
+    return median;
 }
 
 void Report(benchmark::State& state, std::vector<double>& frames)
@@ -46,6 +64,8 @@ void Report(benchmark::State& state, std::vector<double>& frames)
     std::sort(frames.begin(), frames.end());
     if (!frames.empty())
         state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["draw_ms"] = TakeMedian(drawParts);
+    state.counters["paint_ms"] = TakeMedian(paintParts);
     state.counters["width_px"] = Form2->Image1->Picture.width();
 }
 

@@ -25,9 +25,10 @@ void RedrawForParameter()
     Form1->PromoteTerm(Form1->Term());
     const ScaleTexts texts = Form1->CurrentScaleTexts();
     Form2->SetPictureScale(texts);
-    const PictureRequest request = MakePictureRequest(Surface::Screen, texts, Form1->PlotList(),
-                                                      Form1->CBAlle->isChecked(),
-                                                      Form1->CBAbleitung->isChecked(), false);
+    PictureRequest request = MakePictureRequest(Surface::Screen, texts, Form1->PlotList(), Form1->CBAlle->isChecked(),
+                                                Form1->CBAbleitung->isChecked(), false);
+    request.sampleAhead = true;
+    Form2->TakeClearedPicture();
     DrawPicture(Form2->Canvas(), request, {0, Form2->width(), Form2->height()});
     Form2->ShowPicture();
     // The windows that follow the drawing come up without taking the slider's keys.

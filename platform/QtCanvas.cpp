@@ -95,9 +95,142 @@ TQtCanvas::~TQtCanvas() { End(); }
 
 void TQtCanvas::End()
 {
-    if (!external_ && own_.isActive())
+    if (!external_ && own_.isActive()) {
         own_.end();
+        if (tracking_)
+            imageKey_ = static_cast<QImage*>(device_)->cacheKey();
+    }
     begun_ = false;
+}
+
+void ClearDrawnTiles(uchar* bits, qsizetype stride, int width, int height, const TDrawnTiles& tiles, QRgb rgb)
+{
+    const QRgb value = 0xFF000000u | rgb;
+    const int T = tiles.size;
+    if (tiles.all || T <= 0) {
+        for (int y = 0; y < height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(line, line + width, value);
+        }
+        return;
+    }
+    for (int ty = 0; ty < tiles.rows; ++ty) {
+        const std::uint8_t* row = tiles.drawn.data() + std::size_t(ty) * std::size_t(tiles.columns);
+        for (int tx = 0; tx < tiles.columns;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tiles.columns && row[end])
+                ++end;
+            const int left = tx * T, right = std::min(width, end * T);
+            const int bottom = std::min(height, (ty + 1) * T);
+            for (int y = ty * T; y < bottom; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+                std::fill(line + left, line + right, value);
+            }
+            tx = end;
+        }
+    }
+}
+
+void TQtCanvas::TrackImage(QPainter* p)
+{
+    tracking_ = exact_ && !external_ && p->device() == device_ && device_->devType() == QInternal::Image;
+    if (!tracking_) {
+        known_ = false;
+        return;
+    }
+    const auto* image = static_cast<const QImage*>(device_);
+    const int tile = kTile * scale_;
+    const int tx = (image->width() + tile - 1) / tile, ty = (image->height() + tile - 1) / tile;
+    if (tile != drawn_.size || tx != drawn_.columns || ty != drawn_.rows) {
+        drawn_.size = tile;
+        drawn_.columns = tx;
+        drawn_.rows = ty;
+        drawn_.drawn.assign(std::size_t(tx) * std::size_t(ty), 0);
+        known_ = false;
+    }
+}
+
+void TQtCanvas::Mark(const QRect& r)
+{
+    if (!tracking_ || lineBoxed_ || r.isEmpty() || r.right() < 0 || r.bottom() < 0)
+        return;
+    const int T = drawn_.size;
+    const int x0 = std::max(0, r.left()) / T, x1 = std::min(drawn_.columns - 1, r.right() / T);
+    const int y0 = std::max(0, r.top()) / T, y1 = std::min(drawn_.rows - 1, r.bottom() / T);
+    for (int y = y0; y <= y1; ++y) {
+        std::uint8_t* row = drawn_.drawn.data() + std::size_t(y) * std::size_t(drawn_.columns);
+        for (int x = x0; x <= x1; ++x)
+            row[x] = 1;
+    }
+}
+
+void TQtCanvas::MarkCanvas(const QRect& r, int margin)
+{
+    if (!tracking_ || r.isEmpty())
+        return;
+    const long long k = scale_, big = 1LL << 30;
+    auto clamp = [big](long long v) { return int(std::clamp(v, -big, big)); };
+    const long long l = (r.left() - 1LL * margin) * k, t = (r.top() - 1LL * margin) * k;
+    const long long rr = (r.right() + 1LL + margin) * k, b = (r.bottom() + 1LL + margin) * k;
+    Mark(QRect(QPoint(clamp(l), clamp(t)), QPoint(clamp(rr - 1), clamp(b - 1))));
+}
+
+void TQtCanvas::MarkPixel(long long x, long long y, long long& lastTile)
+{
+    if (!tracking_ || lineBoxed_)
+        return;
+    const long long tile = (y / drawn_.size) * drawn_.columns + x / drawn_.size;
+    if (tile != lastTile) {
+        drawn_.drawn[std::size_t(tile)] = 1;
+        lastTile = tile;
+    }
+}
+
+bool TQtCanvas::FillBackground(QPainter* p, QRgb rgb)
+{
+    QImage* image = DirectImage(p);
+    if (!tracking_ || !image) {
+        known_ = false;
+        return false;
+    }
+    const QRgb value = 0xFF000000u | rgb;
+    drawn_.all = !known_ || background_ != value;
+    ClearDrawnTiles(image->bits(), image->bytesPerLine(), image->width(), image->height(), drawn_, rgb);
+    std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
+    drawn_.all = false;
+    known_ = true;
+    background_ = value;
+    return true;
+}
+
+std::optional<QRgb> TQtCanvas::KnownGround() const
+{
+    if (tracking_ && known_)
+        return background_;
+    return std::nullopt;
+}
+
+TDrawnTiles TQtCanvas::TakeDrawnTiles()
+{
+    TDrawnTiles taken = drawn_;
+    taken.all = !(tracking_ && known_);
+    std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
+    return taken;
+}
+
+void TQtCanvas::AssumeGround(QRgb rgb)
+{
+    End();
+    if (!tracking_)
+        return;
+    std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
+    known_ = true;
+    background_ = 0xFF000000u | rgb;
+    imageKey_ = static_cast<QImage*>(device_)->cacheKey();
 }
 
 QPainter* TQtCanvas::Painter()
@@ -106,6 +239,11 @@ QPainter* TQtCanvas::Painter()
     const bool fresh = !begun_;
     if (fresh) {
         if (!external_ && !own_.isActive()) {
+            // Writes by anyone else since the painter ended make the tiles untrustworthy.
+            if (device_ && device_->devType() == QInternal::Image &&
+                static_cast<QImage*>(device_)->cacheKey() != imageKey_) {
+                known_ = false;
+            }
             if (!device_ || device_->width() <= 0 || device_->height() <= 0 || !own_.begin(device_))
                 return nullptr;
         }
@@ -142,6 +280,8 @@ QPainter* TQtCanvas::Painter()
             thinPen_ = ratio;
             penWidth_ = -1;   // rebuild the pen
         }
+        if (fresh)
+            TrackImage(p);
     }
     return p;
 }
@@ -247,6 +387,17 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
     }
     if (iFrom > iTo)
         return;
+    // A short line (a curve is many of them) is marked once, by its box, not run by run.
+    struct Boxed {
+        bool& flag;
+        ~Boxed() { flag = false; }
+    } boxed{lineBoxed_};
+    if (n <= 64) {
+        MarkCanvas(QRect(QPoint(int(std::min(x1, x2)), int(std::min(y1, y2))),
+                         QPoint(int(std::max(x1, x2)), int(std::max(y1, y2)))),
+                   1);
+        lineBoxed_ = true;
+    }
 
     const QColor color = ToQColor(PenColor());
     const QRgb rgb = color.rgb();
@@ -261,9 +412,11 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         const int k = scale_;
         if (!directBits) {
             p->fillRect(run, color);
+            MarkCanvas(run, 0);
             return;
         }
         const QRect r = QRect(run.x() * k, run.y() * k, run.width() * k, run.height() * k).intersected(directRect);
+        Mark(r);
         const QRgb value = 0xFF000000u | rgb;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(directBits + y * directStride);
@@ -284,6 +437,7 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         const long long t = pat.total;
         const int s0 = int((((sa > 0 ? lo - a1 + start : lo - a1 - start) % t) + t) % t);
         const int len = int(hi - lo + 1);
+        MarkCanvas(xMajor ? QRect(int(lo), int(b1), len, 1) : QRect(int(b1), int(lo), 1, len), 0);
         if (QImage* image = DirectImage(p)) {
             // The same pixels set one by one: a blit of a one-pixel-wide strip costs a call per
             // row. The run lies inside the canvas's bounds, and so inside the image.
@@ -332,12 +486,14 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
     if (directBits) {
         // Pixel by pixel straight into the image: the same pixels the runs below would fill.
         const QRgb value = 0xFF000000u | rgb;
+        long long lastTile = -1;
         for (long long i = iFrom; i <= iTo; ++i) {
             const long long major = a1 + sa * i;
             const long long minor = b1 + sb * off;
             if (minor >= minLo && minor <= minHi && (!pat.total || PatternOn(pat, patPos))) {
                 const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
                 reinterpret_cast<QRgb*>(directBits + y * directStride)[x] = value;
+                MarkPixel(x, y, lastTile);
             }
             rem += 2 * amin;
             if (rem >= den) {
@@ -427,9 +583,10 @@ void TQtCanvas::FineSlantedLine(QPainter* p, long long x1, long long y1, long lo
     const QRgb value = 0xFF000000u | color.rgb();
     auto fill = [&](long long lo, long long hi, long long bandLo, long long bandHi) {
         const int du0 = int(hi - lo + 1), dv0 = int(bandHi - bandLo + 1);
+        const QRect device = xMajor ? QRect(int(lo), int(bandLo), du0, dv0) : QRect(int(bandLo), int(lo), dv0, du0);
+        Mark(device);
         if (directBits) {
-            const QRect r = (xMajor ? QRect(int(lo), int(bandLo), du0, dv0) : QRect(int(bandLo), int(lo), dv0, du0))
-                                .intersected(directRect);
+            const QRect r = device.intersected(directRect);
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 auto* row = reinterpret_cast<QRgb*>(directBits + y * directStride);
                 std::fill(row + r.left(), row + r.right() + 1, value);
@@ -527,6 +684,9 @@ void TQtCanvas::VectorLine(QPainter* p, double x1, double y1, double x2, double 
         return;
     UsePen(p);
     p->drawLine(QLineF(x1, y1, x2, y2));
+    MarkCanvas(QRect(QPoint(int(std::floor(std::min(x1, x2))), int(std::floor(std::min(y1, y2)))),
+                     QPoint(int(std::ceil(std::max(x1, x2))), int(std::ceil(std::max(y1, y2))))),
+               int(std::ceil(DeviceWidth())) + 2);
 }
 
 void TQtCanvas::TextOut(int x, int y, const std::string& cp1252Text)
@@ -548,9 +708,11 @@ void TQtCanvas::TextOut(int x, int y, const std::string& cp1252Text)
             text.append(QChar(char16_t(Cp1252ToUnicode(b))));
         return text;
     };
+    // Glyphs may reach beyond their advance and line: a margin of a line's height.
+    const int advance = metrics_->horizontalAdvance(toQString()), lineHeight = metrics_->ascent() + metrics_->descent();
+    MarkCanvas(QRect(x, y, std::max(advance, 1), std::max(lineHeight, 1)), metrics_->height() + 2);
     if (BrushStyle() == TBrushStyle::bsSolid)
-        p->fillRect(QRect(x, y, metrics_->horizontalAdvance(toQString()), metrics_->ascent() + metrics_->descent()),
-                    ToQColor(BrushColor()));
+        p->fillRect(QRect(x, y, advance, lineHeight), ToQColor(BrushColor()));
     if (FontColor() != textPenColor_ || textPen_.style() == Qt::NoPen) {
         textPenColor_ = FontColor();
         textPen_ = QPen(ToQColor(textPenColor_));
@@ -594,6 +756,7 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)
         p->setBrush(Qt::NoBrush);
     // The outline runs on the box's pixels l .. r-1 and t .. b-1.
     p->drawEllipse(QRectF(l, t, r - l - 1, b - t - 1));
+    MarkCanvas(QRect(QPoint(int(l), int(t)), QPoint(int(r), int(b))), int(std::ceil(DeviceWidth())) + 2);
 }
 
 void TQtCanvas::Polygon(const std::vector<TPoint>& points)
@@ -605,6 +768,7 @@ void TQtCanvas::Polygon(const std::vector<TPoint>& points)
     polygon.reserve(int(points.size()));
     for (const TPoint& pt : points)
         polygon << QPoint(pt.x, pt.y);
+    MarkCanvas(polygon.boundingRect(), int(std::ceil(DeviceWidth())) + 2);
     UsePen(p);
     if (BrushStyle() == TBrushStyle::bsSolid)
         p->setBrush(ToQColor(BrushColor()));
@@ -630,8 +794,18 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
     b = std::min(b, (long long)bounds_.bottom() + 1 + m);
     if (r <= l || b <= t)
         return;
-    if (BrushStyle() == TBrushStyle::bsSolid)
-        p->fillRect(QRect(int(l), int(t), int(r - l), int(b - t)), ToQColor(BrushColor()));
+    if (BrushStyle() == TBrushStyle::bsSolid) {
+        const QRect area(int(l), int(t), int(r - l), int(b - t));
+        const QColor brush = ToQColor(BrushColor());
+        // The whole image (the picture's ground): only what was drawn on needs the brush again.
+        const qint64 k = scale_;
+        const QSize size(p->device()->width(), p->device()->height());
+        const bool whole = tracking_ && l * k <= 0 && t * k <= 0 && r * k >= size.width() && b * k >= size.height();
+        if (!whole || !FillBackground(p, brush.rgb())) {
+            p->fillRect(area, brush);
+            MarkCanvas(area, 0);
+        }
+    }
     if (PenStyle() == TPenStyle::psClear)
         return;
     if (exact_ && PenWidth() <= 1) {
@@ -640,11 +814,14 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
         ExactLine(p, r - 1, t, r - 1, b - 1);
         ExactLine(p, r - 1, b - 1, l, b - 1);
         ExactLine(p, l, b - 1, l, t);
-        if (r - l == 1 || b - t == 1)   // a one-pixel-wide box has no closed outline
+        if (r - l == 1 || b - t == 1) {   // a one-pixel-wide box has no closed outline
             p->fillRect(QRect(int(l), int(t), int(r - l), int(b - t)), ToQColor(PenColor()));
+            MarkCanvas(QRect(int(l), int(t), int(r - l), int(b - t)), 0);
+        }
     } else {
         UsePen(p);
         p->setBrush(Qt::NoBrush);
         p->drawRect(QRectF(double(l), double(t), double(r - l - 1), double(b - t - 1)));
+        MarkCanvas(QRect(int(l), int(t), int(r - l), int(b - t)), int(std::ceil(DeviceWidth())) + 2);
     }
 }

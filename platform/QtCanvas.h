@@ -15,11 +15,22 @@
 #include <QPen>
 #include <QRect>
 #include <QStaticText>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QPaintDevice;
+
+// What was drawn on an image since its ground was laid, in square tiles of `size` pixels.
+struct TDrawnTiles {
+    int size = 0, columns = 0, rows = 0;
+    std::vector<std::uint8_t> drawn;   // row by row, 1 where something was drawn
+    bool all = true;                   // not known: count the whole image as drawn on
+};
+// Lays the ground again where something was drawn: the pixels of those tiles become the colour.
+void ClearDrawnTiles(uchar* bits, qsizetype stride, int width, int height, const TDrawnTiles& tiles, QRgb rgb);
 
 class TQtCanvas : public TCanvas {
 public:
@@ -33,6 +44,15 @@ public:
 
     // Ends the own painter so the device can be read or shown; the next operation begins again.
     void End();
+
+    // The screen's picture is drawn again and again; its owner may swap in an image with the
+    // ground already laid. The ground's colour, when the image is known to be that colour
+    // wherever nothing was drawn.
+    std::optional<QRgb> KnownGround() const;
+    // What was drawn since the ground was laid; the canvas forgets it.
+    TDrawnTiles TakeDrawnTiles();
+    // The image under the canvas is now all of this colour.
+    void AssumeGround(QRgb rgb);
 
     void TextOut(int x, int y, const std::string& cp1252Text) override;
     void Ellipse(int x1, int y1, int x2, int y2) override;
@@ -64,6 +84,23 @@ private:
     // Sets a rectangle of device pixels to the opaque colour, as fillRect would; false (nothing
     // done) without a DirectImage.
     bool FillDevicePixels(QPainter* p, const QRect& rect, QRgb rgb);
+
+    // An image drawn on again and again (the screen's picture) is mostly background: only the
+    // tiles something was drawn on since the last full background are cleared for the next
+    // one. Tiles are 8 canvas pixels square.
+    static constexpr int kTile = 8;
+    void TrackImage(QPainter* p);        // on beginning: may the tiles be trusted?
+    void Mark(const QRect& deviceRect);  // something is drawn there
+    void MarkCanvas(const QRect& canvasRect, int margin);
+    void MarkPixel(long long x, long long y, long long& lastTile);
+    // The whole image filled with the brush; true when done by clearing the drawn tiles.
+    bool FillBackground(QPainter* p, QRgb rgb);
+    bool tracking_ = false;       // own painter on an image with the exact raster
+    bool lineBoxed_ = false;      // the line being drawn is marked already
+    bool known_ = false;          // outside the drawn tiles the image is all background_
+    QRgb background_ = 0;
+    qint64 imageKey_ = 0;         // the image's cache key when the painter last ended
+    TDrawnTiles drawn_;
 
     QPaintDevice* device_ = nullptr;
     QPainter own_;

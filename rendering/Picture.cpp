@@ -5,6 +5,76 @@
 #include "rendering/Renderer.h"
 #include "rendering/ToolHost.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The thread that evaluates curves ahead of the drawing. It lives as long as the program, so its
+// parsed terms stay cached from one picture to the next.
+class TAheadThread {
+public:
+    static TAheadThread& Get()
+    {
+        static TAheadThread thread;
+        return thread;
+    }
+    void Post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = std::move(job);
+        }
+        wake_.notify_one();
+    }
+    ~TAheadThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+private:
+    TAheadThread() : thread_([this] { Run(); }) {}
+    void Run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || job_; });
+                if (stop_ && !job_)
+                    return;
+                job = std::move(job_);
+                job_ = nullptr;
+            }
+            job();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::function<void()> job_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// One curve of a picture, evaluated by whichever thread claims it first.
+struct AheadCurve {
+    enum { kFree, kAhead, kDone, kHere };
+    bool derivative = false;
+    std::size_t line = 0;
+    std::optional<CurveSamples> samples;
+    std::atomic<int> state{kFree};
+};
+
+} // namespace
+
 std::vector<std::string> PictureLines(Surface surface, const std::string& term,
                                       const std::vector<std::string>& promotedList, bool wholeList)
 {
@@ -87,20 +157,65 @@ void DrawPicture(TCanvas& canvas, const PictureRequest& r, const PictureArea& a,
                 gridLine = i;
         }
     }
+    // The curves in drawing order; with sampleAhead the other thread takes them from the end.
+    const std::size_t curves = r.lines.size() * (r.derivatives ? 2 : 1);
+    std::unique_ptr<AheadCurve[]> ahead;
+    std::atomic<bool> aheadDone{true};
+    if (r.sampleAhead && curves >= 4) {
+        ahead = std::make_unique<AheadCurve[]>(curves);
+        for (std::size_t j = 0, i = 0; i < r.lines.size(); ++i) {
+            if (r.derivatives) {
+                ahead[j].derivative = true;
+                ahead[j++].line = i;
+            }
+            ahead[j++].line = i;
+        }
+        aheadDone = false;
+        TAheadThread::Get().Post([&r, &ahead, &aheadDone, curves, steps, binding = BoundParameter()] {
+            ParameterScope scope(binding);
+            for (std::size_t j = curves; j-- > 0;) {
+                int expected = AheadCurve::kFree;
+                if (!ahead[j].state.compare_exchange_strong(expected, AheadCurve::kAhead))
+                    break;   // this thread has come to it: the rest is its too
+                ahead[j].samples = SampleGraphLine(ahead[j].derivative, r.lines[ahead[j].line], steps, r.texts);
+                ahead[j].state = AheadCurve::kDone;
+                ahead[j].state.notify_all();
+            }
+            aheadDone = true;
+            aheadDone.notify_all();
+        });
+    }
+    // The other thread reads this frame's locals until it is done, whatever happens here.
+    struct WaitAhead {
+        std::atomic<bool>& done;
+        ~WaitAhead() { done.wait(false); }
+    } waitAhead{aheadDone};
+    std::size_t nextCurve = 0;
+    auto samplesOf = [&]() -> const CurveSamples* {
+        if (!ahead)
+            return nullptr;
+        AheadCurve& c = ahead[nextCurve++];
+        int expected = AheadCurve::kFree;
+        if (c.state.compare_exchange_strong(expected, AheadCurve::kHere))
+            return nullptr;
+        c.state.wait(AheadCurve::kAhead);
+        return c.samples ? &*c.samples : nullptr;
+    };
     bool grid = true;
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
         if (r.gridLast && !paper)
             grid = i == gridLine;
         if (r.derivatives) {
             DrawGraphLine(true, r.lines[i], canvas, TPenStyle::psSolid, derivativeWidth, derivativeColor, a.left,
-                          a.height, a.width, steps, false, r.texts, grid);
+                          a.height, a.width, steps, false, r.texts, grid, samplesOf());
             after();
         }
         TColor color = clBlack;
         if (r.surface == Surface::Screen)
             color = r.wholeList && i == 0 ? clLightBlue : clWhite;
         const bool termLine = DrawGraphLine(false, r.lines[i], canvas, TPenStyle::psSolid, lineWidth, color, a.left,
-                                            a.height, a.width, steps, int(i) == r.captionLine, r.texts, grid);
+                                            a.height, a.width, steps, int(i) == r.captionLine, r.texts, grid,
+                                            samplesOf());
         if (termLine && r.gridOnce)
             grid = false;
         after();

@@ -52,6 +52,9 @@ struct PictureRequest {
     // and dots differs, and the last one's wins), so the finished picture is the same; only the
     // picture shown half-drawn differs.
     bool gridLast = false;
+    // The curves are evaluated on a second thread as well, from the last one back, while this
+    // one draws from the first: the same values and errors, sooner.
+    bool sampleAhead = false;
     std::vector<PictureOverlay> overlays;
 };
 

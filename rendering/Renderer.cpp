@@ -86,15 +86,36 @@ void DrawGridAxesLabels(const DrawFrame& f)
     }
 }
 
-// Samples the curve every 1/n centimetre; a NaN value counts as outside the picture.
+// The values the curve is drawn from, in drawing order: the start value, then each sample inside
+// the interval. Kept apart from the drawing so another thread may evaluate ahead of it.
 template <class Value>
-void DrawCurve(const DrawFrame& f, int n, Value value)
+std::vector<long double> SampleCurve(const DrawFrame& f, int n, Value value)
+{
+    const long double lo = f.PositionOfX(f.lower);
+    const long double hi = f.PositionOfX(f.upper);
+    const long long last = 8LL * n;
+    std::vector<long double> values;
+    values.reserve(std::size_t(2 * last + 2));
+    values.push_back(value(-8.0L));
+    for (long long k = -last; k <= last; ++k) {
+        const long double t = static_cast<long double>(k) / n;
+        if (t < lo || t > hi)
+            continue;
+        values.push_back(value(t));
+    }
+    return values;
+}
+
+// Draws the curve sampled every 1/n centimetre; a NaN value counts as outside the picture.
+void DrawCurve(const DrawFrame& f, int n, const std::vector<long double>& values)
 {
     TCanvas& c = *f.canvas;
     const long double lo = f.PositionOfX(f.lower);
     const long double hi = f.PositionOfX(f.upper);
+    std::size_t next = 0;
+    auto take = [&] { return next < values.size() ? values[next++] : 0.0L; };
 
-    long double v = value(-8.0L);
+    long double v = take();
     bool down = std::fabs(v) <= 8;
     if (down)
         c.MoveTo(int(f.PixelX(-8.0L)), int(f.PixelY(v)));
@@ -109,7 +130,7 @@ void DrawCurve(const DrawFrame& f, int n, Value value)
                 c.MoveTo(int(f.PixelX(t)), int(f.PixelY(v)));
             continue;
         }
-        v = value(t);
+        v = take();
         if (!(std::fabs(v) <= 6)) {
             down = false;
         } else if (!down) {
@@ -124,7 +145,33 @@ void DrawCurve(const DrawFrame& f, int n, Value value)
     }
 }
 
+std::vector<long double> SampleFrame(const DrawFrame& f, bool derivative, int n)
+{
+    if (derivative)
+        return SampleCurve(f, n, [&f](long double t) { return f.SlopeY(t); });
+    return SampleCurve(f, n, [&f](long double t) { return f.CurveY(t); });
+}
+
 } // namespace
+
+std::optional<CurveSamples> SampleGraphLine(bool derivative, const std::string& plotLine, int stepsPerCm,
+                                            const ScaleTexts& texts)
+{
+    DrawFrame f;
+    SplitInterval(plotLine, f.term, f.lower, f.upper);
+    static_cast<PictureScale&>(f) = ReadScale(texts);
+    RewriteTerm(f.term);
+    if (IsCircleLine(f.term) || IsSegmentLine(f.term))
+        return std::nullopt;
+    const std::string before = LastError;
+    LastError.clear();
+    CurveSamples samples;
+    samples.values = SampleFrame(f, derivative, stepsPerCm > 0 ? stepsPerCm : 1);
+    if (!LastError.empty())
+        samples.error = LastError;
+    LastError = before;
+    return samples;
+}
 
 std::string FormatTickLabel(long double value, long double step)
 {
@@ -159,7 +206,7 @@ void DrawGraph(bool derivative, const std::string& plotLine, TCanvas& canvas, TP
 
 bool DrawGraphLine(bool derivative, const std::string& plotLine, TCanvas& canvas, TPenStyle penStyle,
                    int penWidth, TColor color, int left, int height, int width, int stepsPerCm,
-                   bool withText, const ScaleTexts& texts, bool grid)
+                   bool withText, const ScaleTexts& texts, bool grid, const CurveSamples* samples)
 {
     DrawFrame f;
     f.canvas = &canvas;
@@ -196,10 +243,13 @@ bool DrawGraphLine(bool derivative, const std::string& plotLine, TCanvas& canvas
     canvas.SetPenWidth(penWidth);
 
     const int n = stepsPerCm > 0 ? stepsPerCm : 1;
-    if (derivative)
-        DrawCurve(f, n, [&f](long double t) { return f.SlopeY(t); });
-    else
-        DrawCurve(f, n, [&f](long double t) { return f.CurveY(t); });
+    if (samples) {
+        if (samples->error)
+            LastError = *samples->error;
+        DrawCurve(f, n, samples->values);
+    } else {
+        DrawCurve(f, n, SampleFrame(f, derivative, n));
+    }
 
     canvas.SetFontSize(12);
     if (withText) {

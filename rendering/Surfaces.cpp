@@ -53,6 +53,8 @@ void DrawStepOnScreen()
         MakePictureRequest(shown.surface, shown.texts, shown.list, shown.wholeList, shown.derivatives, false);
     // Not shown half-drawn, so the grid needs drawing once only.
     request.gridLast = true;
+    request.sampleAhead = true;
+    Form2->TakeClearedPicture();
     DrawPicture(Form2->Canvas(), request, {0, Form2->width(), Form2->height()});
     Form2->ShowPicture();
     if (HasHost()) {

@@ -8,6 +8,8 @@
 #include "platform/QtText.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
@@ -17,6 +19,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 TForm2* Form2 = nullptr;
 
@@ -25,11 +30,119 @@ TImage::TImage(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TImage::paintEvent(QPaintEvent*)
+// The window's buffer under a widget painter, when rows of it may be written by a second painter
+// of our own: a raster image, mapped from the widget by whole-pixel scale and offset.
+static QImage* WindowBuffer(QWidget* widget, QPainter& p)
+{
+    QBackingStore* store = widget->window() ? widget->window()->backingStore() : nullptr;
+    QPaintEngine* engine = p.paintEngine();
+    if (!store || !engine || engine->type() != QPaintEngine::Raster || !store->paintDevice() ||
+        engine->paintDevice() != store->paintDevice() || store->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    const QTransform m = p.deviceTransform();
+    auto whole = [](qreal v) { return v == std::floor(v); };
+    if (m.type() > QTransform::TxScale || !whole(m.m11()) || !whole(m.m22()) || m.m11() < 1 || m.m22() < 1 ||
+        !whole(m.dx()) || !whole(m.dy()))
+        return nullptr;
+    return static_cast<QImage*>(store->paintDevice());
+}
+
+// Rows of 32-bit pixels; the target's lines are written past the cache, as they are read only
+// by whoever shows the window.
+static void CopyRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, int width, int rows)
+{
+    for (int y = 0; y < rows; ++y) {
+        const auto* s = reinterpret_cast<const quint32*>(from + y * fromStride);
+        auto* d = reinterpret_cast<quint32*>(to + y * toStride);
+        int x = 0;
+#ifdef __SSE2__
+        while (x < width && (reinterpret_cast<quintptr>(d + x) & 15))
+            d[x] = s[x], ++x;
+        for (; x + 4 <= width; x += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + x),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+#endif
+        for (; x < width; ++x)
+            d[x] = s[x];
+    }
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
+}
+
+void TImage::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    if (!Picture.isNull())
+    if (Picture.isNull())
+        return;
+    // With a clip of several rectangles (the point label over the picture) Qt blends span by
+    // span, on other threads; one rectangle at a time it copies rows.
+    const QRegion& region = e->region();
+    if (region.rectCount() > 16) {
         p.drawImage(0, 0, Picture);
+        return;
+    }
+    const qreal ratio = Picture.devicePixelRatio();
+    QImage* buffer = WindowBuffer(this, p);
+    const QTransform m = p.deviceTransform();
+    const bool samePixels = buffer && buffer->format() == Picture.format() && Picture.depth() == 32 &&
+                            m.m11() == ratio && m.m22() == ratio;
+    for (const QRect& r : region) {
+        if (samePixels) {
+            // The picture's pixels are the window's: rows copied straight, half of them by a
+            // second thread.
+            const int dx = int(m.dx()), dy = int(m.dy());
+            const QRect source =
+                QRect(int(r.x() * ratio), int(r.y() * ratio), int(r.width() * ratio), int(r.height() * ratio))
+                    .intersected(Picture.rect())
+                    .intersected(buffer->rect().translated(-dx, -dy));
+            if (source.isEmpty())
+                continue;
+            const qsizetype fromStride = Picture.bytesPerLine(), toStride = buffer->bytesPerLine();
+            const uchar* from = Picture.constBits() + source.top() * fromStride + source.left() * 4;
+            uchar* to = buffer->bits() + (source.top() + dy) * toStride + (source.left() + dx) * 4;
+            const int upper = source.height() / 2;
+            if (upper < 32) {
+                CopyRows(from, fromStride, to, toStride, source.width(), source.height());
+                continue;
+            }
+            std::thread other(CopyRows, from + upper * fromStride, fromStride, to + upper * toStride, toStride,
+                              source.width(), source.height() - upper);
+            CopyRows(from, fromStride, to, toStride, source.width(), upper);
+            other.join();
+            continue;
+        }
+        const QPointF at(r.topLeft());
+        const QRectF source(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+        if (!buffer || r.height() < 64) {
+            p.setClipRect(r);
+            p.drawImage(at, Picture, source);
+            continue;
+        }
+        // A large picture is copied in two halves at once: the lower one by a painter of its own
+        // on the buffer's lower rows.
+        const int middle = r.top() + r.height() / 2;
+        const int firstRow = int(m.map(QPointF(0, middle)).y());
+        if (firstRow <= 0 || firstRow >= buffer->height()) {
+            p.setClipRect(r);
+            p.drawImage(at, Picture, source);
+            continue;
+        }
+        const QRect lower(r.left(), middle, r.width(), r.bottom() - middle + 1);
+        const qsizetype stride = buffer->bytesPerLine();
+        QImage rows(buffer->bits() + firstRow * stride, buffer->width(), buffer->height() - firstRow, stride,
+                    buffer->format());
+        const QImage& picture = Picture;
+        std::thread other([&rows, &picture, m, firstRow, lower, at, source] {
+            QPainter q(&rows);
+            q.setTransform(m * QTransform::fromTranslate(0, -firstRow));
+            q.setClipRect(lower);
+            q.drawImage(at, picture, source);
+        });
+        p.setClipRect(QRect(r.left(), r.top(), r.width(), middle - r.top()));
+        p.drawImage(at, Picture, source);
+        other.join();
+    }
 }
 
 void TImage::mousePressEvent(QMouseEvent* e)
@@ -93,7 +206,11 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     FormCreate();
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2()
+{
+    if (clearing_.joinable())
+        clearing_.join();
+}
 
 void TForm2::FormCreate()
 {
@@ -137,6 +254,37 @@ TCanvas& TForm2::Canvas()
         canvas_ = std::make_unique<TQtCanvas>(&Image1->Picture);
     }
     return *canvas_;
+}
+
+void TForm2::TakeClearedPicture()
+{
+    if (CanvasOverride)
+        return;
+    Canvas();   // the picture has the window's size
+    if (clearing_.joinable())
+        clearing_.join();
+    const std::optional<QRgb> ground = canvas_->KnownGround();
+    if (!ground)
+        return;
+    QImage& picture = Image1->Picture;
+    if (spare_.size() != picture.size() || spare_.format() != picture.format() ||
+        spare_.devicePixelRatio() != picture.devicePixelRatio() || spareGround_ != ground) {
+        spare_ = QImage(picture.size(), picture.format());
+        spare_.setDevicePixelRatio(picture.devicePixelRatio());
+        spare_.fill(*ground);
+        spareGround_ = ground;
+    }
+    TDrawnTiles drawn = canvas_->TakeDrawnTiles();
+    canvas_->End();
+    picture.swap(spare_);
+    canvas_->AssumeGround(*ground);
+    // Detached here, so the other thread writes only what no one else sees.
+    uchar* bits = spare_.bits();
+    const qsizetype stride = spare_.bytesPerLine();
+    const int w = spare_.width(), h = spare_.height();
+    clearing_ = std::thread([bits, stride, w, h, drawn = std::move(drawn), rgb = *ground] {
+        ClearDrawnTiles(bits, stride, w, h, drawn, rgb);
+    });
 }
 
 const TCanvas* TForm2::CurrentCanvas() const

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QLabel;
@@ -29,7 +30,7 @@ signals:
     // A left drag that went farther: from the press to where the mouse is now.
     void dragged(QPoint from, QPoint to);
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -101,6 +102,9 @@ public:
     void TakeStep(const ScaleTexts& texts);
     // Draws the latest step now if one is waiting.
     void DrawPendingStep();
+    // Before a step is drawn: the picture becomes a spare whose ground was laid while the last
+    // one was drawn and shown; the last one's ground is laid again meanwhile on another thread.
+    void TakeClearedPicture();
     bool StepPending() const { return stepPending_; }
 
     void FormCreate();
@@ -129,6 +133,9 @@ protected:
 private:
     void CreatePointLabel();
 
+    QImage spare_;                    // written by clearing_ until it is joined
+    std::optional<QRgb> spareGround_;
+    std::thread clearing_;
     std::unique_ptr<TQtCanvas> canvas_;
     PictureScale pictureScale_;
     QPointF lastMouse_;

@@ -3,6 +3,7 @@
 #include "tests/support/Gui.h"
 
 #include "analysis/PointsWindow.h"
+#include "evaluation/mathVell.h"
 #include "mainwindow/Unit1.h"
 #include "platform/QtText.h"
 #include "rendering/ToolHost.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -230,6 +232,46 @@ TEST_F(GraphZoom, AStepDrawsWhatTheLastCommandDrewAndLeavesTheWindowsAlone)
     Form1->Schaubild1Click(nullptr);
     ProcessEvents();
     EXPECT_TRUE(stepped == Form2->Image1->Picture);
+    {
+        QSignalBlocker a(Form1->CBAlle), b(Form1->CBAbleitung);
+        Form1->CBAlle->setChecked(false);
+        Form1->CBAbleitung->setChecked(false);
+    }
+}
+
+// Steps lay the ground again only where the last picture drew, evaluate curves on a second
+// thread and copy the picture into the window themselves: the window must show exactly the
+// picture, and "Letzter Fehler" must tell what the drawing command would tell.
+TEST_F(GraphZoom, TheWindowShowsTheSteppedPictureAndItsLastError)
+{
+    Form1->PlotListAdd("wur(x)");
+    Form1->PlotListAdd("ln(x-1)");
+    Form1->PlotListAdd("x^3 [-1;1]");
+    Form1->CBAbleitung->setChecked(true);
+    Form1->CBAlle->setChecked(true);
+    ProcessEvents();
+    Wheel({300, 200}, 120);
+    ProcessEvents();
+    QTest::keyClick(Form2, Qt::Key_Left);
+    ProcessEvents();
+    Wheel({700, 500}, -120);
+    ProcessEvents();
+    const std::string stepError = LastError;
+    EXPECT_FALSE(stepError.empty());
+    const QImage stepped = Form2->Image1->Picture.copy();
+    const QImage shown = Form2->screen()->grabWindow(Form2->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), stepped.size());
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (!Form2->Bx->geometry().contains(x, y) &&
+                !(Form2->PointLabel->isVisible() && Form2->PointLabel->geometry().contains(x, y)))
+                differ += (shown.pixel(x, y) & 0xFFFFFF) != (stepped.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differ, 0);
+    Form1->Schaubild1Click(nullptr);
+    ProcessEvents();
+    EXPECT_TRUE(stepped == Form2->Image1->Picture);
+    EXPECT_EQ(LastError, stepError);
     {
         QSignalBlocker a(Form1->CBAlle), b(Form1->CBAbleitung);
         Form1->CBAlle->setChecked(false);

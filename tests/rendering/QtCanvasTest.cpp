@@ -2,6 +2,7 @@
 #include "platform/VectorCanvas.h"
 
 #include "evaluation/mathVell.h"
+#include "rendering/Picture.h"
 #include "rendering/Renderer.h"
 
 #include <QGuiApplication>
@@ -503,6 +504,95 @@ TEST(QtCanvas, StraightPixelsEqualQtsRuns)
             EXPECT_GT(Count(direct, kWhite), 60 * k);
             EXPECT_TRUE(direct == viaQt);
         }
+}
+
+// A canvas drawing picture after picture on one image lays the ground again only where it drew:
+// every picture must still equal the same picture drawn on a fresh image, whatever the one
+// before it left (shapes of every kind, far ends, text, wide pens), and writes by anyone else
+// in between must not survive.
+TEST(QtCanvas, GroundLaidAgainOnlyWhereDrawnGivesTheFreshPicture)
+{
+    const int w = 401, h = 293;
+    auto draw = [&](TCanvas& c, unsigned seed) {
+        std::srand(seed);
+        auto r = [](int lo, int hi) { return lo + std::rand() % (hi - lo + 1); };
+        c.SetPenColor(RGB(r(0, 255), 40, 200));
+        c.SetPenStyle(TPenStyle::psSolid);
+        FillBackground(clBlack, h, w, c);
+        for (int i = 0; i < 30; ++i) {
+            c.SetPenColor(RGB(r(1, 255), r(0, 255), r(0, 255)));
+            c.SetPenStyle(i % 3 ? TPenStyle::psSolid : TPenStyle::psDot);
+            c.SetPenWidth(i % 7 == 0 ? 3 : 1);
+            switch (i % 5) {
+            case 0:
+            case 1:
+                c.MoveTo(r(-60, w + 60), r(-60, h + 60));
+                c.LineTo(r(-60, w + 60), r(-60, h + 60));
+                break;
+            case 2:
+                c.SetFontColor(clWhite);
+                c.TextOut(r(-10, w), r(-10, h), "x=" + std::to_string(r(0, 999)));
+                break;
+            case 3:
+                c.SetBrushColor(clRed);
+                c.Ellipse(r(-5, w), r(-5, h), r(-5, w), r(-5, h));   // all sizes, also none
+                break;
+            default:
+                c.SetBrushColor(RGB(0, 90, 0));
+                c.Polygon({{r(0, w), r(0, h)}, {r(0, w), r(0, h)}, {r(0, w), r(0, h)}});
+            }
+        }
+    };
+    for (const int k : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << k);
+        QImage reused(w * k, h * k, QImage::Format_RGB32);
+        reused.setDevicePixelRatio(k);
+        reused.fill(Qt::white);
+        TQtCanvas canvas(&reused);
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << "picture " << seed);
+            if (seed == 4)
+                reused.setPixel(w * k / 2, 1, 0xFF123456);   // someone else writes between pictures
+            draw(canvas, seed);
+            canvas.End();
+            QImage fresh(w * k, h * k, QImage::Format_RGB32);
+            fresh.setDevicePixelRatio(k);
+            fresh.fill(Qt::white);
+            {
+                TQtCanvas c(&fresh);
+                draw(c, seed);
+            }
+            // Ground and shapes both.
+            ASSERT_GT(Count(fresh, kBlack), w * k * h * k / 10);
+            ASSERT_LT(Count(fresh, kBlack), w * k * h * k * 9 / 10);
+            EXPECT_TRUE(reused == fresh);
+        }
+        // The same with the ground laid on a spare image on the side, as the graph window does.
+        QImage spare(reused.size(), reused.format());
+        spare.setDevicePixelRatio(k);
+        spare.fill(Qt::black);
+        for (unsigned seed = 7; seed <= 9; ++seed) {
+            SCOPED_TRACE(testing::Message() << "swapped picture " << seed);
+            const std::optional<QRgb> ground = canvas.KnownGround();
+            ASSERT_TRUE(ground);
+            EXPECT_EQ(*ground & 0xFFFFFF, kBlack);
+            const TDrawnTiles drawn = canvas.TakeDrawnTiles();
+            canvas.End();
+            reused.swap(spare);
+            canvas.AssumeGround(*ground);
+            ClearDrawnTiles(spare.bits(), spare.bytesPerLine(), spare.width(), spare.height(), drawn, *ground);
+            EXPECT_EQ(Count(spare, kBlack), spare.width() * spare.height());
+            draw(canvas, seed);
+            canvas.End();
+            QImage fresh(w * k, h * k, QImage::Format_RGB32);
+            fresh.setDevicePixelRatio(k);
+            {
+                TQtCanvas c(&fresh);
+                draw(c, seed);
+            }
+            EXPECT_TRUE(reused == fresh);
+        }
+    }
 }
 
 TEST(QtCanvas, ExternalPainterStaysActive)
