@@ -133,6 +133,13 @@ void ClearDrawnTiles(uchar* bits, qsizetype stride, int width, int height, const
             tx = end;
         }
     }
+    for (const QRect& r : tiles.runs) {
+        const QRect inside = r.intersected(QRect(0, 0, width, height));
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(line + inside.left(), line + inside.right() + 1, value);
+        }
+    }
 }
 
 void TQtCanvas::TrackImage(QPainter* p)
@@ -150,6 +157,7 @@ void TQtCanvas::TrackImage(QPainter* p)
         drawn_.columns = tx;
         drawn_.rows = ty;
         drawn_.drawn.assign(std::size_t(tx) * std::size_t(ty), 0);
+        drawn_.runs.clear();
         known_ = false;
     }
 }
@@ -166,6 +174,21 @@ void TQtCanvas::Mark(const QRect& r)
         for (int x = x0; x <= x1; ++x)
             row[x] = 1;
     }
+}
+
+void TQtCanvas::MarkRun(const QRect& r)
+{
+    if (!tracking_ || lineBoxed_ || r.isEmpty())
+        return;
+    // A long straight run (grid lines, axes) covers far fewer pixels than its tiles.
+    const int longRun = 8 * drawn_.size;
+    if ((r.width() >= longRun || r.height() >= longRun) && drawn_.runs.size() < 4096) {
+        const QRect inside = r.intersected(QRect(0, 0, drawn_.columns * drawn_.size, drawn_.rows * drawn_.size));
+        if (!inside.isEmpty())
+            drawn_.runs.push_back(inside);
+        return;
+    }
+    Mark(r);
 }
 
 void TQtCanvas::MarkCanvas(const QRect& r, int margin)
@@ -201,6 +224,7 @@ bool TQtCanvas::FillBackground(QPainter* p, QRgb rgb)
     drawn_.all = !known_ || background_ != value;
     ClearDrawnTiles(image->bits(), image->bytesPerLine(), image->width(), image->height(), drawn_, rgb);
     std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
+    drawn_.runs.clear();
     drawn_.all = false;
     known_ = true;
     background_ = value;
@@ -219,6 +243,7 @@ TDrawnTiles TQtCanvas::TakeDrawnTiles()
     TDrawnTiles taken = drawn_;
     taken.all = !(tracking_ && known_);
     std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
+    drawn_.runs.clear();
     return taken;
 }
 
@@ -228,6 +253,7 @@ void TQtCanvas::AssumeGround(QRgb rgb)
     if (!tracking_)
         return;
     std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
+    drawn_.runs.clear();
     known_ = true;
     background_ = 0xFF000000u | rgb;
     imageKey_ = static_cast<QImage*>(device_)->cacheKey();
@@ -393,9 +419,10 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         ~Boxed() { flag = false; }
     } boxed{lineBoxed_};
     if (n <= 64) {
+        // Its pixels lie in the box of its ends, on a finer raster in the blocks of those pixels.
         MarkCanvas(QRect(QPoint(int(std::min(x1, x2)), int(std::min(y1, y2))),
                          QPoint(int(std::max(x1, x2)), int(std::max(y1, y2)))),
-                   1);
+                   0);
         lineBoxed_ = true;
     }
 
@@ -412,11 +439,11 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         const int k = scale_;
         if (!directBits) {
             p->fillRect(run, color);
-            MarkCanvas(run, 0);
+            MarkRun(QRect(run.x() * k, run.y() * k, run.width() * k, run.height() * k));
             return;
         }
         const QRect r = QRect(run.x() * k, run.y() * k, run.width() * k, run.height() * k).intersected(directRect);
-        Mark(r);
+        MarkRun(r);
         const QRgb value = 0xFF000000u | rgb;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(directBits + y * directStride);
@@ -437,7 +464,10 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         const long long t = pat.total;
         const int s0 = int((((sa > 0 ? lo - a1 + start : lo - a1 - start) % t) + t) % t);
         const int len = int(hi - lo + 1);
-        MarkCanvas(xMajor ? QRect(int(lo), int(b1), len, 1) : QRect(int(b1), int(lo), 1, len), 0);
+        {
+            const int k = scale_;
+            MarkRun(xMajor ? QRect(int(lo) * k, int(b1) * k, len * k, k) : QRect(int(b1) * k, int(lo) * k, k, len * k));
+        }
         if (QImage* image = DirectImage(p)) {
             // The same pixels set one by one: a blit of a one-pixel-wide strip costs a call per
             // row. The run lies inside the canvas's bounds, and so inside the image.
@@ -701,17 +731,19 @@ void TQtCanvas::TextOut(int x, int y, const std::string& cp1252Text)
         metrics_.emplace(p->fontMetrics());
         staticTexts_.clear();
     }
-    auto toQString = [&] {
-        QString text;
-        text.reserve(qsizetype(cp1252Text.size()));
-        for (unsigned char b : cp1252Text)
-            text.append(QChar(char16_t(Cp1252ToUnicode(b))));
-        return text;
-    };
-    // Glyphs may reach beyond their advance and line: a margin of a line's height.
-    const int advance = metrics_->horizontalAdvance(toQString()), lineHeight = metrics_->ascent() + metrics_->descent();
-    MarkCanvas(QRect(x, y, std::max(advance, 1), std::max(lineHeight, 1)), metrics_->height() + 2);
-    if (BrushStyle() == TBrushStyle::bsSolid)
+    QString text;
+    text.reserve(qsizetype(cp1252Text.size()));
+    for (unsigned char b : cp1252Text)
+        text.append(QChar(char16_t(Cp1252ToUnicode(b))));
+    const bool solid = BrushStyle() == TBrushStyle::bsSolid;
+    const int advance = solid || tracking_ ? metrics_->horizontalAdvance(text) : 0;
+    const int lineHeight = metrics_->ascent() + metrics_->descent();
+    if (tracking_) {
+        // Glyphs may reach beyond their advance and line; the device's hinting may move them a pixel.
+        const QRect ink = metrics_->boundingRect(text).translated(x, y + metrics_->ascent());
+        MarkCanvas(ink.united(QRect(x, y, std::max(advance, 1), std::max(lineHeight, 1))), 2);
+    }
+    if (solid)
         p->fillRect(QRect(x, y, advance, lineHeight), ToQColor(BrushColor()));
     if (FontColor() != textPenColor_ || textPen_.style() == Qt::NoPen) {
         textPenColor_ = FontColor();
@@ -720,7 +752,7 @@ void TQtCanvas::TextOut(int x, int y, const std::string& cp1252Text)
     if (p->pen() != textPen_)
         p->setPen(textPen_);
     if (!exact_) {
-        p->drawText(QPoint(x, y + metrics_->ascent()), toQString());
+        p->drawText(QPoint(x, y + metrics_->ascent()), text);
         return;
     }
     // Labels repeat with every grid: keep their layout.
@@ -728,7 +760,7 @@ void TQtCanvas::TextOut(int x, int y, const std::string& cp1252Text)
     if (it == staticTexts_.end()) {
         if (staticTexts_.size() >= 512)
             staticTexts_.clear();
-        QStaticText st(toQString());
+        QStaticText st(text);
         st.setTextFormat(Qt::PlainText);
         st.prepare(QTransform(), p->font());
         it = staticTexts_.emplace(cp1252Text, st).first;

@@ -23,13 +23,16 @@
 
 class QPaintDevice;
 
-// What was drawn on an image since its ground was laid, in square tiles of `size` pixels.
+// What was drawn on an image since its ground was laid, in square tiles of `size` pixels and
+// long straight runs.
 struct TDrawnTiles {
     int size = 0, columns = 0, rows = 0;
     std::vector<std::uint8_t> drawn;   // row by row, 1 where something was drawn
+    std::vector<QRect> runs;           // and long straight runs, in pixels
     bool all = true;                   // not known: count the whole image as drawn on
 };
-// Lays the ground again where something was drawn: the pixels of those tiles become the colour.
+// Lays the ground again where something was drawn: the pixels of those tiles and runs become
+// the colour.
 void ClearDrawnTiles(uchar* bits, qsizetype stride, int width, int height, const TDrawnTiles& tiles, QRgb rgb);
 
 class TQtCanvas : public TCanvas {
@@ -92,6 +95,7 @@ private:
     void TrackImage(QPainter* p);        // on beginning: may the tiles be trusted?
     void Mark(const QRect& deviceRect);  // something is drawn there
     void MarkCanvas(const QRect& canvasRect, int margin);
+    void MarkRun(const QRect& deviceRect);   // a straight run of pixels
     void MarkPixel(long long x, long long y, long long& lastTile);
     // The whole image filled with the brush; true when done by clearing the drawn tiles.
     bool FillBackground(QPainter* p, QRgb rgb);

@@ -525,9 +525,13 @@ TEST(QtCanvas, GroundLaidAgainOnlyWhereDrawnGivesTheFreshPicture)
             c.SetPenWidth(i % 7 == 0 ? 3 : 1);
             switch (i % 5) {
             case 0:
-            case 1:
                 c.MoveTo(r(-60, w + 60), r(-60, h + 60));
                 c.LineTo(r(-60, w + 60), r(-60, h + 60));
+                break;
+            case 1:   // a curve: short steps of every slope
+                c.MoveTo(r(0, w), r(0, h));
+                for (int j = 0; j < 30; ++j)
+                    c.LineTo(c.PenX() + r(-3, 3), c.PenY() + r(-40, 40));
                 break;
             case 2:
                 c.SetFontColor(clWhite);
