@@ -419,10 +419,10 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         ~Boxed() { flag = false; }
     } boxed{lineBoxed_};
     if (n <= 64) {
-        // Its pixels lie in the box of its ends, on a finer raster in the blocks of those pixels.
+        // One pixel's raster lies in the box of its ends; a finer one's band may reach a pixel beyond.
         MarkCanvas(QRect(QPoint(int(std::min(x1, x2)), int(std::min(y1, y2))),
                          QPoint(int(std::max(x1, x2)), int(std::max(y1, y2)))),
-                   0);
+                   scale_ > 1 ? 1 : 0);
         lineBoxed_ = true;
     }
 

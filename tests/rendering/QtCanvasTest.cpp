@@ -571,6 +571,29 @@ TEST(QtCanvas, GroundLaidAgainOnlyWhereDrawnGivesTheFreshPicture)
             ASSERT_LT(Count(fresh, kBlack), w * k * h * k * 9 / 10);
             EXPECT_TRUE(reused == fresh);
         }
+        // The last picture, then the ground alone: not one of its pixels may stay.
+        canvas.SetPenColor(clBlack);
+        canvas.SetPenWidth(1);
+        canvas.SetPenStyle(TPenStyle::psSolid);
+        FillBackground(clBlack, h, w, canvas);
+        canvas.End();
+        EXPECT_EQ(Count(reused, kBlack), reused.width() * reused.height());
+        // Short lines of every slope, then the ground alone.
+        std::srand(11);
+        canvas.SetPenColor(clWhite);
+        canvas.SetPenWidth(1);
+        canvas.SetPenStyle(TPenStyle::psSolid);
+        FillBackground(clBlack, h, w, canvas);
+        for (int i = 0; i < 400; ++i) {
+            canvas.MoveTo(std::rand() % w, std::rand() % h);
+            canvas.LineTo(canvas.PenX() + std::rand() % 25 - 12, canvas.PenY() + std::rand() % 25 - 12);
+        }
+        canvas.End();
+        ASSERT_GT(Count(reused, kWhite), 1000);
+        canvas.SetPenColor(clBlack);
+        FillBackground(clBlack, h, w, canvas);
+        canvas.End();
+        EXPECT_EQ(Count(reused, kBlack), reused.width() * reused.height());
         // The same with the ground laid on a spare image on the side, as the graph window does.
         QImage spare(reused.size(), reused.format());
         spare.setDevicePixelRatio(k);
