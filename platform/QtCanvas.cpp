@@ -729,56 +729,43 @@ void TQtCanvas::TextOut(int x, int y, const std::string& cp1252Text)
     UseFont(p);
     if (!metrics_) {
         metrics_.emplace(p->fontMetrics());
-        textLayouts_.clear();
+        staticTexts_.clear();
     }
-    auto toQString = [&] {
-        QString text;
-        text.reserve(qsizetype(cp1252Text.size()));
-        for (unsigned char b : cp1252Text)
-            text.append(QChar(char16_t(Cp1252ToUnicode(b))));
-        return text;
-    };
+    QString text;
+    text.reserve(qsizetype(cp1252Text.size()));
+    for (unsigned char b : cp1252Text)
+        text.append(QChar(char16_t(Cp1252ToUnicode(b))));
     const bool solid = BrushStyle() == TBrushStyle::bsSolid;
+    const int advance = solid || tracking_ ? metrics_->horizontalAdvance(text) : 0;
     const int lineHeight = metrics_->ascent() + metrics_->descent();
-    auto usePen = [&] {
-        if (FontColor() != textPenColor_ || textPen_.style() == Qt::NoPen) {
-            textPenColor_ = FontColor();
-            textPen_ = QPen(ToQColor(textPenColor_));
-        }
-        if (p->pen() != textPen_)
-            p->setPen(textPen_);
-    };
+    if (tracking_) {
+        // Glyphs may reach beyond their advance and line; the device's hinting may move them a pixel.
+        const QRect ink = metrics_->boundingRect(text).translated(x, y + metrics_->ascent());
+        MarkCanvas(ink.united(QRect(x, y, std::max(advance, 1), std::max(lineHeight, 1))), 2);
+    }
+    if (solid)
+        p->fillRect(QRect(x, y, advance, lineHeight), ToQColor(BrushColor()));
+    if (FontColor() != textPenColor_ || textPen_.style() == Qt::NoPen) {
+        textPenColor_ = FontColor();
+        textPen_ = QPen(ToQColor(textPenColor_));
+    }
+    if (p->pen() != textPen_)
+        p->setPen(textPen_);
     if (!exact_) {
-        const QString text = toQString();
-        if (solid)
-            p->fillRect(QRect(x, y, metrics_->horizontalAdvance(text), lineHeight), ToQColor(BrushColor()));
-        usePen();
         p->drawText(QPoint(x, y + metrics_->ascent()), text);
         return;
     }
     // Labels repeat with every grid: keep their layout.
-    auto it = textLayouts_.find(cp1252Text);
-    if (it == textLayouts_.end()) {
-        if (textLayouts_.size() >= 512)
-            textLayouts_.clear();
-        const QString text = toQString();
+    auto it = staticTexts_.find(cp1252Text);
+    if (it == staticTexts_.end()) {
+        if (staticTexts_.size() >= 512)
+            staticTexts_.clear();
         QStaticText st(text);
         st.setTextFormat(Qt::PlainText);
         st.prepare(QTransform(), p->font());
-        it = textLayouts_.emplace(cp1252Text, TextLayout{st, metrics_->horizontalAdvance(text),
-                                                         metrics_->boundingRect(text)})
-                 .first;
+        it = staticTexts_.emplace(cp1252Text, st).first;
     }
-    const TextLayout& layout = it->second;
-    if (tracking_) {
-        // Glyphs may reach beyond their advance and line; the device's hinting may move them a pixel.
-        const QRect ink = layout.ink.translated(x, y + metrics_->ascent());
-        MarkCanvas(ink.united(QRect(x, y, std::max(layout.advance, 1), std::max(lineHeight, 1))), 2);
-    }
-    if (solid)
-        p->fillRect(QRect(x, y, layout.advance, lineHeight), ToQColor(BrushColor()));
-    usePen();
-    p->drawStaticText(QPoint(x, y), layout.text);
+    p->drawStaticText(QPoint(x, y), it->second);
 }
 
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)

@@ -124,12 +124,7 @@ private:
     QFont font_;
     int fontSize_ = -1;
     std::optional<QFontMetrics> metrics_;   // of the font as the painter resolved it
-    struct TextLayout {
-        QStaticText text;
-        int advance = 0;
-        QRect ink;   // from the baseline's left end
-    };
-    std::unordered_map<std::string, TextLayout> textLayouts_;
+    std::unordered_map<std::string, QStaticText> staticTexts_;
     QPen textPen_{Qt::NoPen};
     TColor textPenColor_ = 0;
 
