@@ -512,6 +512,16 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
     long long off = static_cast<long long>(num / den);
     long long rem = static_cast<long long>(num % den);
     long long patPos = pat.total ? (start + iFrom) % pat.total : 0;
+    // On to the next pixel along the major axis: the minor offset and the pattern follow.
+    auto next = [&] {
+        rem += 2 * amin;
+        if (rem >= den) {
+            rem -= den;
+            ++off;
+        }
+        if (pat.total && ++patPos == pat.total)
+            patPos = 0;
+    };
 
     if (directBits) {
         // Pixel by pixel straight into the image: the same pixels the runs below would fill.
@@ -525,13 +535,7 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
                 reinterpret_cast<QRgb*>(directBits + y * directStride)[x] = value;
                 MarkPixel(x, y, lastTile);
             }
-            rem += 2 * amin;
-            if (rem >= den) {
-                rem -= den;
-                ++off;
-            }
-            if (pat.total && ++patPos == pat.total)
-                patPos = 0;
+            next();
         }
         return;
     }
@@ -556,13 +560,7 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
             fill(runMinor, runLo, runHi);
             inRun = false;
         }
-        rem += 2 * amin;
-        if (rem >= den) {
-            rem -= den;
-            ++off;
-        }
-        if (pat.total && ++patPos == pat.total)
-            patPos = 0;
+        next();
     }
     if (inRun)
         fill(runMinor, runLo, runHi);
