@@ -234,13 +234,16 @@ void TIntegralForm::Shade(bool on, bool renew)
     else
         Host().RemoveOverlay(kOverlay);
     shaded_ = on;
-    // The drawing command brings the main window forward; the keys stay where the user typed.
-    QWidget* keys = isVisible() && isActiveWindow() ? focusWidget() : nullptr;
-    Host().Redraw(Host().LastDrawing().wholeList);
+    // The drawing command would bring the main window forward; the keys stay in this window. The
+    // result can come before the window system has activated a window that was just opened, so
+    // the keys are held there too, not only where the user already typed.
+    QWidget* keys = isVisible() ? (focusWidget() ? focusWidget() : EVon) : nullptr;
+    {
+        const KeepKeys keep;
+        Host().Redraw(Host().LastDrawing().wholeList);
+    }
     if (keys)
         HoldFocus(keys);
-    else if (isVisible())
-        BringToFront(this);
 }
 
 bool TIntegralForm::Busy() const
