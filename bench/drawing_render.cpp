@@ -7,7 +7,6 @@
 #include "platform/QtCanvas.h"
 #include "rendering/Renderer.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -91,15 +90,3 @@ BENCHMARK(BM_SevenLinesWithDerivatives_NoCanvas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecantRunOf150Lines_NoCanvas)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    SetDecimalMark(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include "platform/QtCanvas.h"
 #include "rendering/Picture.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -54,15 +53,3 @@ BENCHMARK(BM_SevenLinesWithParameterAndPoints)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_SevenLinesWithDerivativesParameterAndPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    SetDecimalMark(',');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
