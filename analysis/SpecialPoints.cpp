@@ -127,11 +127,19 @@ private:
         return p;
     }
 
-    // f is 0 throughout the box, or constant and 0 at its end a (where the enclosures of f
-    // itself overlap, as for x - abs(x)).
-    bool NilOver(const BoxJet& j, long double a)
+    // f is 0 throughout the box [a, b]: its enclosure says so, or f is constant and 0 at a, or
+    // a line (f'' = 0) and 0 at both ends. The enclosures of f itself overlap 0 for x - abs(x),
+    // and f' is 0 only up to rounding for (x + abs(x))/2 - x.
+    bool NilOver(const BoxJet& j, long double a, long double b)
     {
-        return j.smooth && (Nil(j.f) || (Nil(j.d1) && HasZero(JetNear(t_, a).f)));
+        if (!j.smooth)
+            return false;
+        if (Nil(j.f))
+            return true;
+        const bool constant = Nil(j.d1);
+        if (!constant && !Nil(j.d2))
+            return false;
+        return HasZero(JetNear(t_, a).f) && (constant || HasZero(JetNear(t_, b).f));
     }
     void FindBreaks();
     std::vector<Probe> Piece(long double a, long double b);
@@ -313,7 +321,7 @@ void Analysis::Box(const Probe& u, const Probe& v, int depth, std::vector<Probe>
     auto plain = [](const Interval& g, const Interval& next) {
         return !HasZero(g) || Nil(g) || !HasZero(next);
     };
-    if (NilOver(j, u.x)) {
+    if (NilOver(j, u.x, v.x)) {
         nil_.push_back({u.x, v.x});
         out.push_back(v);
         return;
@@ -518,9 +526,9 @@ SpecialPointList Analysis::Run()
     // Its ends, found in whole boxes, as far out as the enclosures still show 0.
     for (auto& [lo, hi] : stretches) {
         for (long double h = (to_ - from_) / kBoxes; h >= finest_; h /= 2) {
-            if (hi + h <= to_ && Spend(2) && NilOver(JetOver(t_, {hi, hi + h}), hi))
+            if (hi + h <= to_ && Spend(2) && NilOver(JetOver(t_, {hi, hi + h}), hi, hi + h))
                 hi += h;
-            if (lo - h >= from_ && Spend(2) && NilOver(JetOver(t_, {lo - h, lo}), lo))
+            if (lo - h >= from_ && Spend(2) && NilOver(JetOver(t_, {lo - h, lo}), lo, lo - h))
                 lo -= h;
         }
     }
