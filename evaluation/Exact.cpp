@@ -261,29 +261,73 @@ I Entire() { return {-kInf, kInf}; }
 bool Bad(const I& a) { return !(a.lo <= a.hi) || std::isinf(a.lo) || std::isinf(a.hi); }
 
 bool Zero(const I& a) { return a.lo == 0 && a.hi == 0; }
+bool IsPoint(const I& a) { return a.lo == a.hi; }
+
+// Whether s, the rounded a + b, is the exact sum (Knuth's two-sum: its error, computed exactly).
+bool ExactSum(long double a, long double b, long double s) {
+  if (!std::isfinite(s)) return false;
+  const long double bb = s - a;
+  return (a - (s - bb)) + (b - bb) == 0;
+}
+// Whether p, the rounded a·b, is the exact product (Dekker's two-product, the factors split in
+// halves of 32 bits). Far from overflow and underflow only, where the halves are exact.
+bool ExactProduct(long double a, long double b, long double p) {
+  if (!(fabsl(p) >= 0x1p-16000L && fabsl(p) <= 0x1p16000L) || fabsl(a) > 0x1p16000L || fabsl(b) > 0x1p16000L)
+    return false;
+  auto split = [](long double v, long double& hi, long double& lo) {
+    const long double c = 4294967297.0L * v;  // 2^32 + 1
+    hi = c - (c - v);
+    lo = v - hi;
+  };
+  long double ah, al, bh, bl;
+  split(a, ah, al);
+  split(b, bh, bl);
+  return ((ah * bh - p) + ah * bl + al * bh) + al * bl == 0;
+}
+
+// Arithmetic of two points that rounds nothing gives a point: the slope 1 + 1 - 2 of a line
+// is then 0, not 0 up to rounding.
 I Add(I a, I b) {
   if (Zero(b)) return a;
   if (Zero(a)) return b;
+  if (IsPoint(a) && IsPoint(b)) {
+    const long double s = a.lo + b.lo;
+    if (ExactSum(a.lo, b.lo, s)) return Point(s);
+  }
   return Wide(a.lo + b.lo, a.hi + b.hi);
 }
+I Neg(I a) { return {-a.hi, -a.lo}; }
 I Sub(I a, I b) {
   if (Zero(b)) return a;
-  if (Zero(a)) return {-b.hi, -b.lo};
+  if (Zero(a)) return Neg(b);
+  if (IsPoint(a) && IsPoint(b)) {
+    const long double s = a.lo - b.lo;
+    if (ExactSum(a.lo, -b.lo, s)) return Point(s);
+  }
   return Wide(a.lo - b.hi, a.hi - b.lo);
 }
-I Neg(I a) { return {-a.hi, -a.lo}; }
 I Mul(I a, I b) {
   if (Zero(a) || Zero(b)) return {0, 0};
+  if (IsPoint(a) && IsPoint(b)) {
+    const long double p = a.lo * b.lo;
+    if (ExactProduct(a.lo, b.lo, p)) return Point(p);
+  }
   const long double p[] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
   return Wide(*std::min_element(p, p + 4), *std::max_element(p, p + 4));
 }
 I Scale(I a, long double k) { return Mul(a, Point(k)); }
 // b must not hold 0.
 I Div(I a, I b) {
+  if (Zero(a)) return {0, 0};
+  if (IsPoint(a) && IsPoint(b)) {
+    const long double q = a.lo / b.lo;
+    if (q * b.lo == a.lo && ExactProduct(q, b.lo, a.lo)) return Point(q);
+  }
   const long double p[] = {a.lo / b.lo, a.lo / b.hi, a.hi / b.lo, a.hi / b.hi};
   return Wide(*std::min_element(p, p + 4), *std::max_element(p, p + 4));
 }
 I Sqr(I a) {
+  if (IsPoint(a)) return Mul(a, a);
   if (a.lo >= 0) return Wide(a.lo * a.lo, a.hi * a.hi);
   if (a.hi <= 0) return Wide(a.hi * a.hi, a.lo * a.lo);
   const long double m = std::max(-a.lo, a.hi);

@@ -88,14 +88,15 @@ TEST(Intersections, TermsThatAgreeOnAStretch)
     EXPECT_EQ(IntersectionLines(FindIntersections("abs(x-1)+abs(x+1)", "2+(abs(x-3)+x-3)*2", -8, 8)),
               (std::vector<std::string>{"S1(5|10)",
                                         "Die Schaubilder stimmen zwischen x = -1 und x = 1 \xFC" "berein."}));
-    // Right of 0 the difference is a line whose slope 1 + 1 - 2 is 0 only up to rounding: a
-    // stretch all the same. With x/10^12 more on one side they meet at 0 only.
+    // Right of 0 the difference is 0 with the slope 1 + 1 - 2, or the bend 2·1·2/2 - 2: a
+    // stretch. With x/10^12 more on one side they meet at 0 only.
     const std::vector<std::string> rightOfZero{"Die Schaubilder stimmen zwischen x = 0 und x = 8 \xFC" "berein."};
     const struct {
         const char *f, *g;
         std::vector<std::string> lines;
     } cases[] = {{"(x+abs(x))/2", "x", rightOfZero},
                  {"3*(x+abs(x))", "6*x", rightOfZero},
+                 {"x*(x+abs(x))/2", "x^2", rightOfZero},
                  {"(x+abs(x))/2+x/10^12", "x", {"S1(0|0)"}}};
     for (const auto& c : cases)
         EXPECT_EQ(IntersectionLines(FindIntersections(c.f, c.g, -8, 8)), c.lines) << c.f << " = " << c.g;

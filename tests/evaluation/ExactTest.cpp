@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,6 +142,53 @@ TEST(JetOver, APointsEnclosureHoldsItsRounding) {
     EXPECT_TRUE(JetNear(*Parse("ln(exp(x))-x"), x).f.Contains(0)) << double(x);
     EXPECT_FALSE(JetNear(*Parse("(x^2+1)/10^12"), x).f.Contains(0)) << double(x);
   }
+}
+
+// Arithmetic that rounds nothing keeps a point a point: the slope 1 + 1 - 2 of a line is 0, not
+// 0 up to rounding. Whatever rounds keeps its width.
+TEST(JetOver, ArithmeticThatRoundsNothingGivesAPoint) {
+  SetDecimalMark(',');
+  auto point = [](const Interval& v, long double p) { return v.lo == p && v.hi == p; };
+  const Interval box{1, 2};
+  EXPECT_TRUE(point(JetOver(*Parse("(x+abs(x))/2-x"), box).d1, 0));
+  EXPECT_TRUE(point(JetOver(*Parse("3*(x+abs(x))-6*x"), box).d1, 0));
+  EXPECT_TRUE(point(JetOver(*Parse("x*(x+abs(x))/2-x^2"), box).d2, 0));
+  EXPECT_TRUE(point(JetNear(*Parse("x*x/2"), 3).f, 4.5L));
+  EXPECT_TRUE(point(JetNear(*Parse("x/4-1"), 6).f, 0.5L));
+  // 1/3, (1 + 2^-40)^2 = 1 + 2^-39 + 2^-80 and 1 + 2^-70 need more than 64 bits.
+  for (const auto& [term, x] : std::vector<std::pair<const char*, long double>>{
+           {"x/3", 1}, {"x*x", 1 + 0x1p-40L}, {"x+1", 0x1p-70L}}) {
+    const Interval v = JetNear(*Parse(term), x).f;
+    EXPECT_LT(v.lo, v.hi) << term;
+  }
+  // x = m·2^-63: x·k and x + x/2^d are exact exactly when m·k and m·(2^d + 1) have at most 64
+  // significant bits, counted here in 128-bit integers.
+  auto bits = [](unsigned __int128 v) {
+    int lo = 0, hi = 127;
+    while (!((v >> lo) & 1)) ++lo;
+    while (!((v >> hi) & 1)) --hi;
+    return hi - lo + 1;
+  };
+  std::mt19937_64 random(18);
+  int exact = 0, rounded = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t m = (random() | (1ULL << 63)) >> (random() % 64) << (random() % 64 / 2) | (1ULL << 63);
+    const long double x = std::ldexp(static_cast<long double>(m), -63);
+    const unsigned k = 1 + unsigned(random() % 1000);
+    const int d = int(random() % 31);
+    const bool productExact = bits((unsigned __int128)m * k) <= 64;
+    const bool sumExact = bits((unsigned __int128)m * ((unsigned __int128)1 << d) + m) <= 64;
+    const Interval product = JetNear(*Parse("x*" + std::to_string(k)), x).f;
+    const Interval sum = JetNear(*Parse("x+x/" + std::to_string(1ULL << d)), x).f;
+    EXPECT_EQ(product.lo == product.hi, productExact) << double(x) << " * " << k;
+    EXPECT_EQ(sum.lo == sum.hi, sumExact) << double(x) << " + x/2^" << d;
+    EXPECT_TRUE(product.Contains(x * k));
+    EXPECT_TRUE(sum.Contains(x + std::ldexp(x, -d)));
+    exact += productExact + sumExact;
+    rounded += !productExact + !sumExact;
+  }
+  EXPECT_GT(exact, 1000);
+  EXPECT_GT(rounded, 1000);
 }
 
 // f/k! worked out by hand at 0: 1/(x-2) = -1/2·Σ (x/2)^k, times 1 + x².
