@@ -66,3 +66,26 @@ QRect FurtherToolFrame(const ToolRoom& room, QSize size, const std::vector<QRect
     }
     return places.front();
 }
+
+QRect ParameterFrame(const ToolRoom& room, QSize size)
+{
+    const QRect& area = room.area;
+    const QRect main = room.mainFrame.isEmpty() ? QRect(318, 163, 397, 98) : room.mainFrame;
+    auto across = [&area](QRect r) {
+        r.moveRight(std::min(r.right(), area.right()));
+        r.moveLeft(std::max(r.left(), area.left()));
+        return r;
+    };
+    const QRect right(QPoint(main.right() + 1 + kToolGap, main.top()), size);
+    if (area.contains(right))
+        return right;
+    for (const int top : {main.top() - kToolGap - size.height(), main.bottom() + 1 + kToolGap}) {
+        const QRect place = across(QRect(QPoint(main.left(), top), size));
+        if (area.contains(place))
+            return place;
+    }
+    QRect frame = across(right);
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    return frame;
+}

@@ -30,3 +30,8 @@ std::pair<QRect, QRect> ToolFrames(const ToolRoom& room, QSize points = kPointsS
 // window's (left, then right, then at the band's bottom) that covers none of the `taken`
 // frames nor the main window; the first place when every one covers something.
 QRect FurtherToolFrame(const ToolRoom& room, QSize size, const std::vector<QRect>& taken);
+
+// The parameter window's frame of that size: right of the main window where the screen has room,
+// else above it, else below it (clear of the main window, so that its menu and fields stay in
+// reach); else right of it, pushed inside the screen. Without a main window frame, its place.
+QRect ParameterFrame(const ToolRoom& room, QSize size);

@@ -2,6 +2,7 @@
 #include "mainwindow/Unit1.h"
 
 #include "analysis/ParameterWindow.h"
+#include "analysis/ToolPlaces.h"
 #include "evaluation/mathVell.h"
 #include "platform/Screen.h"
 #include "platform/WindowPlace.h"
@@ -50,14 +51,9 @@ void TForm1::Parameter1Click(QObject*)
         ParameterForm->Redraw = RedrawForParameter;
     }
     if (!ParameterForm->isVisible()) {
-        // Inside the screen, whatever its size.
-        const QRect area = AvailableArea(this);
-        QRect frame = OuterFrame(ParameterForm);
-        frame.moveRight(std::min(frame.right(), area.right()));
-        frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-        frame.moveLeft(std::max(frame.left(), area.left()));
-        frame.moveTop(std::max(frame.top(), area.top()));
-        SetOuterFrame(ParameterForm, frame);
+        // Inside the screen, whatever its size, and beside the main window where there is room.
+        const ToolRoom room{AvailableArea(this), isVisible() ? OuterFrame(this) : QRect(), QRect()};
+        SetOuterFrame(ParameterForm, ParameterFrame(room, OuterFrame(ParameterForm).size()));
     }
     ParameterForm->show();
     BringToFront(ParameterForm);

@@ -1,5 +1,6 @@
 // Where the windows stand on the screen it runs on (1024 x 768, or a scaled 1920 x 1080 and
 // 3840 x 2160: a logical 1280 x 720): inside the area left to windows, none over another.
+#include "analysis/ParameterWindow.h"
 #include "analysis/PointsWindow.h"
 #include "analysis/TableWindow.h"
 #include "analysis/ToolPlaces.h"
@@ -63,6 +64,29 @@ TEST(ToolFrames, SideBySideClearOfTheOthers)
     const auto [points, table] = ToolFrames({QRect(0, 0, 1280, 1024), QRect(318, 163, 397, 98), {}});
     EXPECT_EQ(points, QRect(QPoint(0, kToolTop), kPointsSize));
     EXPECT_EQ(table, QRect(QPoint(kPointsSize.width() + kToolGap, kToolTop), kTableSize));
+}
+
+TEST(ParameterFrame, BesideTheMainWindowWhereThereIsRoom)
+{
+    const QRect main(318, 163, 397, 98);
+    const QSize size(560, 85);
+    const struct {
+        QRect area, main, expected;
+    } cases[] = {
+        // Right of it (725 = 318 + 397 + 10) on a wide screen.
+        {QRect(0, 0, 1920, 1080), main, QRect(725, 163, 560, 85)},
+        // 725 + 560 > 1024 and 1280: above it, 163 - 10 - 85 = 68.
+        {QRect(0, 0, 1024, 768), main, QRect(318, 68, 560, 85)},
+        {QRect(0, 0, 1280, 720), main, QRect(318, 68, 560, 85)},
+        // Without the main window: beside its place.
+        {QRect(0, 0, 1024, 768), QRect(), QRect(318, 68, 560, 85)},
+        // No room above: below it, 98 + 10; pushed left to stay inside.
+        {QRect(0, 0, 800, 600), QRect(300, 0, 397, 98), QRect(240, 108, 560, 85)},
+        // No room anywhere: right of it, pushed inside the screen (700 - 560 = 140).
+        {QRect(0, 0, 700, 150), QRect(0, 0, 397, 98), QRect(140, 0, 560, 85)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParameterFrame({c.area, c.main, {}}, size), c.expected) << Show(c.area) << " " << Show(c.main);
 }
 
 class WindowLayout : public ::testing::Test {
@@ -143,6 +167,19 @@ TEST_F(WindowLayout, EveryWindowInsideTheScreenNoneOverAnother)
     ProcessEvents();
     ExpectInside(Form3);
     Form3->BAbbruchClick(nullptr);
+}
+
+TEST_F(WindowLayout, TheParameterWindowLeavesTheMainWindowFree)
+{
+    Form1->SetTerm("x^3-t*x");
+    Form1->Schaubild1Click(nullptr);
+    Form1->Parameter1Click(nullptr);
+    ProcessEvents();
+    ASSERT_TRUE(ParameterForm && ParameterForm->isVisible());
+    ExpectInside(ParameterForm);
+    ExpectApart(Form1, ParameterForm);
+    ParameterForm->close();
+    ProcessEvents();
 }
 
 TEST_F(WindowLayout, LongTextsStayInTheirWindows)
