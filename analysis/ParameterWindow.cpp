@@ -184,8 +184,8 @@ TParameterForm::TParameterForm(QWidget* parent) : QWidget(parent), work_(new TLa
     SetTabOrder({EName, EWert, EVon, EBis, ESchritt, TrackBar1, BSchar, BInDieListe, BOrtskurve, CBArt,
                  BSchliessen});
 
-    // Right of the main window's place (397 x 98 at 318, 163).
-    move(318 + 397 + kToolGap, 163);
+    // Right of the main window's place.
+    move(kMainPlace.right() + 1 + kToolGap, kMainPlace.top());
     resize(560, sizeHint().height());
 
     Redraw = [] { Host().Redraw(Host().LastDrawing().wholeList); };

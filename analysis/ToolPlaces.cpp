@@ -70,7 +70,7 @@ QRect FurtherToolFrame(const ToolRoom& room, QSize size, const std::vector<QRect
 QRect ParameterFrame(const ToolRoom& room, QSize size)
 {
     const QRect& area = room.area;
-    const QRect main = room.mainFrame.isEmpty() ? QRect(318, 163, 397, 98) : room.mainFrame;
+    const QRect main = room.mainFrame.isEmpty() ? kMainPlace : room.mainFrame;
     auto across = [&area](QRect r) {
         r.moveRight(std::min(r.right(), area.right()));
         r.moveLeft(std::max(r.left(), area.left()));

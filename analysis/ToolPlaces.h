@@ -20,7 +20,9 @@ inline constexpr QSize kTangentSize{420, 180};
 inline constexpr QSize kIntegralSize{440, 300};
 inline constexpr int kToolMinWidth = 260;
 inline constexpr int kToolMinHeight = 150;
-inline constexpr int kToolTop = 270;    // below the main window's place (397 x 98 at 318, 163)
+// The main window's place as it is made.
+inline constexpr QRect kMainPlace{318, 163, 397, 98};
+inline constexpr int kToolTop = 270;    // below kMainPlace
 inline constexpr int kToolGap = 10;
 
 // The frames of the points window (first) and the table window (second).
