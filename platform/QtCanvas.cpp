@@ -85,6 +85,15 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, do
     return true;
 }
 
+// The pixels of r, which lies inside the image, set to value.
+inline void FillRows(uchar* bits, qsizetype stride, const QRect& r, QRgb value)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + r.left(), row + r.right() + 1, value);
+    }
+}
+
 } // namespace
 
 TQtCanvas::TQtCanvas(QPaintDevice* device) : device_(device) {}
@@ -107,11 +116,9 @@ void ClearDrawnTiles(uchar* bits, qsizetype stride, int width, int height, const
 {
     const QRgb value = 0xFF000000u | rgb;
     const int T = tiles.size;
+    const QRect image(0, 0, width, height);
     if (tiles.all || T <= 0) {
-        for (int y = 0; y < height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-            std::fill(line, line + width, value);
-        }
+        FillRows(bits, stride, image, value);
         return;
     }
     for (int ty = 0; ty < tiles.rows; ++ty) {
@@ -124,22 +131,12 @@ void ClearDrawnTiles(uchar* bits, qsizetype stride, int width, int height, const
             int end = tx;
             while (end < tiles.columns && row[end])
                 ++end;
-            const int left = tx * T, right = std::min(width, end * T);
-            const int bottom = std::min(height, (ty + 1) * T);
-            for (int y = ty * T; y < bottom; ++y) {
-                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-                std::fill(line + left, line + right, value);
-            }
+            FillRows(bits, stride, QRect(tx * T, ty * T, (end - tx) * T, T).intersected(image), value);
             tx = end;
         }
     }
-    for (const QRect& r : tiles.runs) {
-        const QRect inside = r.intersected(QRect(0, 0, width, height));
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-            std::fill(line + inside.left(), line + inside.right() + 1, value);
-        }
-    }
+    for (const QRect& r : tiles.runs)
+        FillRows(bits, stride, r.intersected(image), value);
 }
 
 void TQtCanvas::TrackImage(QPainter* p)
@@ -160,6 +157,18 @@ void TQtCanvas::TrackImage(QPainter* p)
         drawn_.runs.clear();
         known_ = false;
     }
+}
+
+QRect TQtCanvas::OnDevice(const QRect& r) const
+{
+    const int k = scale_;
+    return QRect(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+}
+
+void TQtCanvas::ForgetMarks()
+{
+    std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
+    drawn_.runs.clear();
 }
 
 void TQtCanvas::Mark(const QRect& r)
@@ -223,8 +232,7 @@ bool TQtCanvas::FillBackground(QPainter* p, QRgb rgb)
     const QRgb value = 0xFF000000u | rgb;
     drawn_.all = !known_ || background_ != value;
     ClearDrawnTiles(image->bits(), image->bytesPerLine(), image->width(), image->height(), drawn_, rgb);
-    std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
-    drawn_.runs.clear();
+    ForgetMarks();
     drawn_.all = false;
     known_ = true;
     background_ = value;
@@ -242,8 +250,7 @@ TDrawnTiles TQtCanvas::TakeDrawnTiles()
 {
     TDrawnTiles taken = drawn_;
     taken.all = !(tracking_ && known_);
-    std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
-    drawn_.runs.clear();
+    ForgetMarks();
     return taken;
 }
 
@@ -252,8 +259,7 @@ void TQtCanvas::AssumeGround(QRgb rgb)
     End();
     if (!tracking_)
         return;
-    std::fill(drawn_.drawn.begin(), drawn_.drawn.end(), std::uint8_t(0));
-    drawn_.runs.clear();
+    ForgetMarks();
     known_ = true;
     background_ = 0xFF000000u | rgb;
     imageKey_ = static_cast<QImage*>(device_)->cacheKey();
@@ -436,19 +442,14 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
     auto fill = [&](long long minor, long long lo, long long hi) {
         const int len = int(hi - lo + 1);
         const QRect run = xMajor ? QRect(int(lo), int(minor), len, 1) : QRect(int(minor), int(lo), 1, len);
-        const int k = scale_;
         if (!directBits) {
             p->fillRect(run, color);
-            MarkRun(QRect(run.x() * k, run.y() * k, run.width() * k, run.height() * k));
+            MarkRun(OnDevice(run));
             return;
         }
-        const QRect r = QRect(run.x() * k, run.y() * k, run.width() * k, run.height() * k).intersected(directRect);
+        const QRect r = OnDevice(run).intersected(directRect);
         MarkRun(r);
-        const QRgb value = 0xFF000000u | rgb;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(directBits + y * directStride);
-            std::fill(row + r.left(), row + r.right() + 1, value);
-        }
+        FillRows(directBits, directStride, r, 0xFF000000u | rgb);
     };
 
     if (amin == 0) {   // horizontal or vertical: one run
@@ -464,10 +465,7 @@ void TQtCanvas::ExactLine(QPainter* p, long long x1, long long y1, long long x2,
         const long long t = pat.total;
         const int s0 = int((((sa > 0 ? lo - a1 + start : lo - a1 - start) % t) + t) % t);
         const int len = int(hi - lo + 1);
-        {
-            const int k = scale_;
-            MarkRun(xMajor ? QRect(int(lo) * k, int(b1) * k, len * k, k) : QRect(int(b1) * k, int(lo) * k, k, len * k));
-        }
+        MarkRun(OnDevice(xMajor ? QRect(int(lo), int(b1), len, 1) : QRect(int(b1), int(lo), 1, len)));
         if (QImage* image = DirectImage(p)) {
             // The same pixels set one by one: a blit of a one-pixel-wide strip costs a call per
             // row. The run lies inside the canvas's bounds, and so inside the image.
@@ -614,11 +612,7 @@ void TQtCanvas::FineSlantedLine(QPainter* p, long long x1, long long y1, long lo
         const QRect device = xMajor ? QRect(int(lo), int(bandLo), du0, dv0) : QRect(int(bandLo), int(lo), dv0, du0);
         Mark(device);
         if (directBits) {
-            const QRect r = device.intersected(directRect);
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                auto* row = reinterpret_cast<QRgb*>(directBits + y * directStride);
-                std::fill(row + r.left(), row + r.right() + 1, value);
-            }
+            FillRows(directBits, directStride, device.intersected(directRect), value);
             return;
         }
         const double u = double(lo) / s, v = double(bandLo) / s;
@@ -692,15 +686,8 @@ bool TQtCanvas::FillDevicePixels(QPainter* p, const QRect& rect, QRgb rgb)
     if (!image)
         return false;
     const QRect r = rect.intersected(QRect(0, 0, image->width(), image->height()));
-    if (r.isEmpty())
-        return true;
-    const QRgb value = 0xFF000000u | rgb;
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(row + r.left(), row + r.right() + 1, value);
-    }
+    if (!r.isEmpty())
+        FillRows(image->bits(), image->bytesPerLine(), r, 0xFF000000u | rgb);
     return true;
 }
 

@@ -96,6 +96,8 @@ private:
     void Mark(const QRect& deviceRect);  // something is drawn there
     void MarkCanvas(const QRect& canvasRect, int margin);
     void MarkRun(const QRect& deviceRect);   // a straight run of pixels
+    void ForgetMarks();                      // nothing drawn since the ground
+    QRect OnDevice(const QRect& canvasRect) const;
     void MarkPixel(long long x, long long y, long long& lastTile);
     // The whole image filled with the brush; true when done by clearing the drawn tiles.
     bool FillBackground(QPainter* p, QRgb rgb);
